@@ -1,0 +1,72 @@
+// Quillory's engine: owns the scenes and their objects, runs the frame loop in the fixed order
+// below, and provides the platform services that have no device behind them. A backend feeds it
+// pointer samples and a FrameDrawer; the app registers scenes and plugs in device services.
+//
+// One frame (RunFrame):
+//   1. the pointer sample becomes this frame's input;
+//   2. the event system handles the UI (clicks);
+//   3. OnStart for components not started yet, then every OnFrame;
+//   4. routines waiting for the next frame or for seconds of game time resume;
+//   5. every OnLateFrame;
+//   6. the frame is drawn: camera background, mesh renderers by sorting order, UI in hierarchy order;
+//   7. routines waiting for the end of the frame resume;
+//   8. the frame is presented; destroyed objects are freed; a scene load asked for happens now.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "DrawList.h"
+#include "FrameDrawer.h"
+#include "platform/Services.h"
+
+namespace quillory {
+
+struct EngineConfig {
+    int width = 1280;  // screen size in pixels
+    int height = 720;
+    uint64_t seed = 1; // random source seed
+};
+
+// Builds the objects of one scene. Runs with that scene active; components are created after it.
+using SceneBuilder = std::function<void(SceneControl& scenes, const Services& services)>;
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Scenes get build indices in registration order, from 0.
+    void RegisterScene(std::string name, SceneBuilder builder);
+
+    // Device services that the engine does not provide itself. Not owned.
+    void SetAudio(Audio* audio);
+    void SetPreferences(PreferenceStore* preferences);
+    void SetAppServices(AppServices* app);
+    void SetLog(Log* log);
+    void SetAssets(AssetLoader* assets);
+
+    const Services& GetServices() const;
+
+    // Loads a scene at once (outside a frame), e.g. the first one.
+    void LoadSceneNow(std::string_view name);
+    void LoadSceneNow(int buildIndex);
+
+    // Runs one frame with the given pointer sample and game-time step (seconds).
+    void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
+
+    // The draw list of the last frame (for tests).
+    const DrawList& LastDrawList() const;
+    uint64_t FrameCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace quillory

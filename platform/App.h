@@ -1,0 +1,34 @@
+// Application-wide services: screen size, quitting, opening a URL, folders, the platform's kind,
+// and the log.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quillory {
+
+enum class PlatformKind { Desktop, Android };
+enum class LogLevel { Info, Warning, Error };
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    virtual void Quit() = 0;
+    virtual void OpenUrl(std::string_view url) = 0;
+    virtual std::string PersistentDataFolder() const = 0;
+    virtual std::string TemporaryCacheFolder() const = 0;
+    virtual PlatformKind Kind() const = 0;
+};
+
+class Log {
+public:
+    virtual ~Log() = default;
+    virtual void Write(LogLevel level, std::string_view message) = 0;
+    void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    void Error(std::string_view message) { Write(LogLevel::Error, message); }
+};
+
+} // namespace quillory

@@ -1,0 +1,23 @@
+// Game time and random numbers. Both come from the engine so that a scripted session with a
+// fixed step and a seed gives the same result every time.
+#pragma once
+
+namespace quillory {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds of game time since the application started, as of the current frame.
+    virtual double SinceStart() const = 0;
+    // Seconds of game time between the previous frame and this one.
+    virtual double FrameDelta() const = 0;
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A uniformly distributed integer with min <= n < max; min when max <= min.
+    virtual int Range(int min, int max) = 0;
+};
+
+} // namespace quillory
