@@ -1,0 +1,197 @@
+// The painting board: keeps the picture being painted as canvas bytes, shows it on a quad that
+// covers the camera's view, turns pointer strokes into brush dabs, lines, fills and stamps, and
+// keeps the undo history. One class, defined in one source file per concern:
+//   ColoringBookManager.cpp          canvas and set-up, clear, upload
+//   ColoringBookManagerStroke.cpp    the per-frame stroke loop
+//   ColoringBookManagerBrushes.cpp   round dabs, lines, pattern bytes
+//   ColoringBookManagerFills.cpp     paint bucket fills
+//   ColoringBookManagerAreaLock.cpp  the lock mask of the touched outline region
+//   ColoringBookManagerStamps.cpp    stickers, spray and the stamp picture transforms
+//   ColoringBookManagerHistory.cpp   undo and redo
+// The per-frame step runs after all other per-frame work of the scene, the UI's included:
+//   1. ChangeMagicColor: a new random palette colour for the magic brush every tenth of a second.
+//   2. MousePaint: gate (pointer over the board, not over the UI), press stage (lock mask, first
+//      stamp), release stage (history snapshot), paint stage (dab, fill or spaced spray stamp),
+//      line stage (a line of dabs when the pointer moved more than brushSize canvas pixels).
+//   3. UpdateTexture: upload the canvas once if anything changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "board/ByteColor.h"
+#include "board/SnapshotHistory.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/Routines.h"
+#include "platform/SceneGraph.h"
+#include "platform/Ui.h"
+
+namespace quillory {
+
+class ColoringBookManager : public Component {
+public:
+    enum class DrawMode { Pencil = 0, Marker = 1, Spray = 2, Sticker = 3, Pattern = 4, Magic = 5 };
+
+    // Scene settings and state, in their documented order. Public fields are set by the scene.
+    std::shared_ptr<Material> maskTexMaterial;          // 1: material for colouring pages
+private:
+    std::shared_ptr<Texture> maskTex;                   // 2: readable copy of the outline picture
+public:
+    std::vector<std::shared_ptr<Sprite>> maskTexList;   // 3: outline pictures, in tile order
+    static inline int maskTexIndex = -1;                // 4: picture to open; negative: blank sheet
+    static inline std::string ID = "0";                 // 5: picture key of the open picture
+    std::vector<ByteColor> paintColors;                 // 6: the palette; entry 2 is the eraser
+    std::vector<UiImage*> buttonColors;                 // 7
+private:
+    ByteColor paintColor{255, 0, 0, 255};               // 8
+    int brushSize = 8;                                  // 9: brush radius in canvas pixels
+public:
+    std::vector<int> brushesSize;                       // 10
+    std::vector<UiButton*> buttonBrushesSize;           // 11
+    UiButton* paintBucketButton = nullptr;              // 12
+private:
+    DrawMode drawMode = DrawMode::Pencil;               // 13
+    bool useLockArea = true;                            // 14
+    std::vector<uint8_t> lockMaskPixels;                // 15: first byte of a slot is 1 inside
+    int selectedColorNumber = 0;                        // 16
+    ByteColor magicColor{255, 0, 0, 255};               // 17
+    float changeMagicColorTime = 0.0f;                  // 18: seconds of game time
+public:
+    std::vector<std::shared_ptr<Texture>> stickers;     // 19
+    std::vector<UiImage*> buttonStickers;               // 20
+private:
+    int selectedSticker = 0;                            // 21
+    std::vector<uint8_t> stickerBytes;                  // 22
+    int stickerWidth = 0;                               // 23
+    int stickerHeight = 0;                              // 24
+    int stickerWidthHalf = 0;                           // 25
+    int texWidthMinusStickerWidth = 0;                  // 26
+    int texHeightMinusStickerHeight = 0;                // 27
+public:
+    std::vector<std::shared_ptr<Texture>> customPatterns; // 28
+    std::vector<UiImage*> buttonPatterns;               // 29
+private:
+    std::vector<uint8_t> patternBrushBytes;             // 30: column by column
+    int customPatternWidth = 0;                         // 31
+    int customPatternHeight = 0;                        // 32
+    int selectedPattern = 0;                            // 33
+    bool paintBucketMode = false;                       // 34
+public:
+    std::shared_ptr<Texture> sprayModeBrush;            // 35
+private:
+    std::vector<uint8_t> sprayModeBrushBytes;           // 36
+    int sprayModeWidth = 0;                             // 37
+    int sprayModeHeight = 0;                            // 38
+    int sprayModeWidthHalf = 0;                         // 39
+    int texWidthMinusSprayModeWidth = 0;                // 40
+    int texHeightMinusSprayModeHeight = 0;              // 41
+    Vec2 lastPaintedSprayModePos{};                     // 42: screen pixels
+    std::unique_ptr<SnapshotHistory> undoPixels;        // 43: compressed snapshots, oldest first
+    int redoIndex = 0;                                  // 44: read and written through RedoIndex
+    std::vector<uint8_t> pixels;                        // 45: the canvas, row 0 at the bottom
+    std::vector<uint8_t> maskPixels;                    // 46: outline bytes in canvas layout
+    std::shared_ptr<Texture> tex;                       // 47: the canvas texture
+    int texWidth = 1024;                                // 48
+    int texHeight = 576;                                // 49
+    RaycastHit hit;                                     // 50
+    bool wentOutside = false;                           // 51
+    Vec2 pixelUV{};                                     // 52: canvas pixels
+    Vec2 pixelUVOld{};                                  // 53: canvas pixels
+    bool textureNeedsUpdate = false;                    // 54
+public:
+    UiButton* undoButton = nullptr;                     // 55
+    UiButton* redoButton = nullptr;                     // 56
+    UiButton* musicButtonController = nullptr;          // 57
+    std::shared_ptr<Sprite> musicButtonOn;              // 58
+    std::shared_ptr<Sprite> musicButtonOff;             // 59
+    UiImage* brushColorImage = nullptr;                 // 60
+    std::vector<Color> themes;                          // 61
+    Camera* mainCamera = nullptr;                       // 62
+    SceneObject* waterMark = nullptr;                   // 63
+private:
+    UiRaycaster* m_Raycaster = nullptr;                 // 64
+    EventSystem* m_EventSystem = nullptr;               // 65
+    bool clickOnUI = false;                             // 66
+
+public:
+    // Engine hooks: creation set-up, and the per-frame step after all other per-frame work.
+    void OnCreate() override;
+    void OnLateFrame() override;
+
+    // Bound to buttons.
+    void OnClearButtonClicked();
+    void OnUndoButtonClicked();
+    void OnRedoButtonClicked();
+
+    // Read access for the script runner and tests: the canvas bytes, RGBA, row 0 at the bottom.
+    std::span<const uint8_t> Canvas() const { return pixels; }
+    int CanvasWidth() const { return texWidth; }
+    int CanvasHeight() const { return texHeight; }
+
+    // The memory budget of the undo history in compressed bytes (set before the board is created).
+    size_t historyBudgetBytes = size_t{64} << 20;
+
+private:
+    friend class ColoringBookManagerProbe; // tests look at private state through it
+
+    // Canvas and set-up.
+    void InitializeEverything();
+    void CreateFullScreenQuad();
+    void ReadMaskImage();
+    std::shared_ptr<Texture> DuplicateTexture(const Texture& originalTexture);
+    void UpdateTexture();
+    void Upload();
+
+    // The stroke loop.
+    void ChangeMagicColor();
+    void MousePaint();
+    bool BoardRaycast();
+    void UpdatePosition();
+    void PaintAt(int x, int y);
+    void LineTo();
+
+    // Round brushes and lines.
+    void DrawCircle(int x, int y);
+    void DrawAdditiveCircle(int x, int y);
+    void DrawPatternCircle(int x, int y);
+    void DrawMagicCircle(int x, int y);
+    void DrawLine(Vec2 start, Vec2 end);
+    void DrawAdditiveLine(Vec2 start, Vec2 end);
+    void DrawLineWithPattern(Vec2 start, Vec2 end);
+    void DrawMagicLine(Vec2 start, Vec2 end);
+    void DrawPoint(int pixel);
+    void PreparePattern(int num);
+
+    // Fills.
+    void FloodFillMaskOnlyWithThreshold(int x, int y);
+    void FloodFillWithTreshold(int x, int y);
+    void FloodFillPatternMaskOnlyWithThreshold(int x, int y);
+    void FloodFillPatternWithTreshold(int x, int y);
+    void DrawPatternPaintBucketCircle(int x, int y);
+    static bool CompareThreshold(uint8_t a, uint8_t b);
+
+    // Area lock.
+    void CreateAreaLockMask(int x, int y);
+    void LockAreaFillWithThresholdMaskOnly(int x, int y);
+
+    // Stamps.
+    void DrawSticker(int px, int py);
+    void DrawSprayBrush(int px, int py);
+    void ReadSprayModeTexture();
+    void PrepareSticker();
+    std::shared_ptr<Texture> ResizeTexture(const Texture& originalTexture, int targetX, int targetY);
+    std::shared_ptr<Texture> RotateTexture(const Texture& originalTexture, float eulerAngles);
+    std::shared_ptr<Texture> FlipTexture(const Texture& originalTexture, bool upSideDown);
+
+    // History.
+    int RedoIndex() const { return redoIndex; }
+    void SetRedoIndex(int value);
+    void RecordSnapshot();
+    void DropUndoneSnapshots();
+};
+
+} // namespace quillory
