@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Rendering.h"
 #include "SceneGraph.h"
 
 namespace quillory {
@@ -35,6 +36,19 @@ public:
             }
         });
         return found;
+    }
+
+    // The first active camera marked as the main one, or nullptr.
+    Camera* MainCamera() const {
+        Camera* main = nullptr;
+        ForEachObject([&main](SceneObject& object) {
+            if (main == nullptr && object.ActiveInHierarchy()) {
+                if (auto* camera = object.Get<Camera>(); camera != nullptr && camera->isMain) {
+                    main = camera;
+                }
+            }
+        });
+        return main;
     }
 
     // The first object with exactly this name, or nullptr.
