@@ -117,6 +117,11 @@ private:
     EventSystem* m_EventSystem = nullptr;               // 65
     bool clickOnUI = false;                             // 66
 
+    // Beyond the documented state: the canvas rows changed since the last upload, [begin, end).
+    int dirtyRowBegin = 0;
+    int dirtyRowEnd = 0;
+    std::vector<uint8_t> restoreBuffer; // spare canvas that undo and redo decode into
+
 public:
     // Engine hooks: creation set-up, and the per-frame step after all other per-frame work.
     void OnCreate() override;
@@ -145,14 +150,29 @@ private:
     std::shared_ptr<Texture> DuplicateTexture(const Texture& originalTexture);
     void UpdateTexture();
     void Upload();
+    // Narrows the next per-frame upload to the rows painted since the last one.
+    void MarkRowsChanged(int firstRow, int endRow);
+    void UploadRows(int firstRow, int endRow);
+    size_t CanvasBytes() const;
 
     // The stroke loop.
+    struct CanvasPoint {
+        int x;
+        int y;
+    };
     void ChangeMagicColor();
     void MousePaint();
+    // The gate: sets clickOnUI and tells whether the pointer is over the board object.
+    bool PointerOverBoard(Vec2 screen);
+    bool PressStage(Vec2 screen);
+    void PaintAt(int x, int y, Vec2 screen);
+    void LineStage(bool pressed);
+    // A ray from the main camera through the pointer against layer 0; a hit is kept in `hit`.
     bool BoardRaycast();
     void UpdatePosition();
-    void PaintAt(int x, int y);
-    void LineTo();
+    CanvasPoint OntoCanvas(int x, int y) const;
+    void Fill(int x, int y, void (ColoringBookManager::*fill)(int, int));
+    void MarkStampRows(int y);
 
     // Round brushes and lines.
     void DrawCircle(int x, int y);
@@ -192,6 +212,7 @@ private:
     void SetRedoIndex(int value);
     void RecordSnapshot();
     void DropUndoneSnapshots();
+    bool RestoreSnapshot(int index);
 };
 
 } // namespace quillory
