@@ -1,0 +1,61 @@
+// Helpers for the storage tests: failure messages for byte buffers that should be equal (where they
+// first differ, read as canvas pixels when a width is known), and readable names for case tables.
+#pragma once
+
+#include <algorithm>
+#include <concepts>
+#include <ostream>
+#include <cstdint>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace quillory::testing {
+
+inline ::testing::AssertionResult SameBytes(std::span<const uint8_t> expected, std::span<const uint8_t> actual,
+                                            int canvasWidth = 0) {
+    if (expected.size() != actual.size()) {
+        return ::testing::AssertionFailure()
+               << "sizes differ: expected " << expected.size() << " bytes, got " << actual.size();
+    }
+    const auto [e, a] = std::mismatch(expected.begin(), expected.end(), actual.begin());
+    if (e == expected.end()) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto offset = static_cast<size_t>(e - expected.begin());
+    const auto wrong = std::count_if(expected.begin(), expected.end(), [&, i = size_t{0}](uint8_t b) mutable {
+        return b != actual[i++];
+    });
+    std::ostringstream out;
+    out << wrong << " of " << expected.size() << " bytes differ; first at byte " << offset;
+    if (canvasWidth > 0) {
+        const size_t pixel = offset / 4;
+        out << " (pixel x=" << pixel % size_t(canvasWidth) << " y=" << pixel / size_t(canvasWidth) << ", channel "
+            << "RGBA"[offset % 4] << ")";
+    }
+    out << ": expected " << int(*e) << ", got " << int(*a);
+    return ::testing::AssertionFailure() << out.str();
+}
+
+// Names each instance of a parameterised test after the `name` field of its case.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& instance) const {
+        return instance.param.name;
+    }
+};
+
+} // namespace quillory::testing
+
+namespace quillory {
+
+// Case tables print as their names in failure messages instead of as raw bytes.
+template <typename Case>
+    requires std::same_as<decltype(Case::name), std::string>
+void PrintTo(const Case& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+} // namespace quillory
