@@ -120,7 +120,6 @@ private:
     // Beyond the documented state: the canvas rows changed since the last upload, [begin, end).
     int dirtyRowBegin = 0;
     int dirtyRowEnd = 0;
-    std::vector<uint8_t> restoreBuffer; // spare canvas that undo and redo decode into
 
 public:
     // Engine hooks: creation set-up, and the per-frame step after all other per-frame work.
@@ -138,7 +137,7 @@ public:
     int CanvasHeight() const { return texHeight; }
 
     // The memory budget of the undo history in compressed bytes (set before the board is created).
-    size_t historyBudgetBytes = size_t{64} << 20;
+    size_t historyBudgetBytes = SnapshotHistory::kDefaultBudgetBytes;
 
 private:
     friend class ColoringBookManagerProbe; // tests look at private state through it

@@ -1,0 +1,45 @@
+// The content the scenes carry: palette, brush sizes, themes and the asset files.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "board/ByteColor.h"
+#include "platform/Math.h"
+
+namespace quillory::content {
+
+// Entry 2 is opaque white: the eraser paints with it.
+inline constexpr std::array<ByteColor, 12> kPalette{{
+    {230, 40, 40, 255},   // red
+    {255, 140, 20, 255},  // orange
+    {255, 255, 255, 255}, // white (eraser)
+    {255, 215, 30, 255},  // yellow
+    {120, 200, 60, 255},  // light green
+    {30, 140, 70, 255},   // green
+    {60, 190, 230, 255},  // sky blue
+    {40, 80, 200, 255},   // blue
+    {140, 70, 190, 255},  // purple
+    {250, 120, 180, 255}, // pink
+    {130, 80, 40, 255},   // brown
+    {30, 30, 30, 255},    // black
+}};
+
+// Brush radii in canvas pixels; the third is the starting size.
+inline constexpr std::array<int, 4> kBrushSizes{4, 8, 14, 24};
+
+// Camera background colours behind the board.
+inline constexpr std::array<Color, 4> kThemes{{
+    {0.96f, 0.93f, 0.85f, 1.0f}, // warm paper
+    {0.80f, 0.92f, 0.98f, 1.0f}, // sky
+    {0.86f, 0.95f, 0.82f, 1.0f}, // meadow
+    {0.97f, 0.86f, 0.92f, 1.0f}, // blossom
+}};
+
+inline constexpr std::array<std::string_view, 12> kPages{
+    "pages/page00.png", "pages/page01.png", "pages/page02.png", "pages/page03.png",
+    "pages/page04.png", "pages/page05.png", "pages/page06.png", "pages/page07.png",
+    "pages/page08.png", "pages/page09.png", "pages/page10.png", "pages/page11.png",
+};
+
+} // namespace quillory::content
