@@ -50,6 +50,7 @@ public:
     void SetAppServices(AppServices* app);
     void SetLog(Log* log);
     void SetAssets(AssetLoader* assets);
+    void SetCompressor(Compressor* compressor);
 
     const Services& GetServices() const;
 

@@ -1,0 +1,22 @@
+// Turns a press and a release over the same interactable, active button into a click: the
+// button's listeners run in order on the release frame.
+#pragma once
+
+#include "engine/UiPointerStage.h"
+#include "platform/Ui.h"
+
+namespace quillory {
+
+class ButtonClickStage : public UiPointerStage {
+public:
+    void Handle(const UiPointerFrame& frame) override;
+    void Forget(const SceneObject& object) override;
+
+    // The button of the topmost element: on that element or the nearest ancestor that has one.
+    static UiButton* ButtonAt(std::span<SceneObject* const> underPointer);
+
+private:
+    UiButton* pressed_ = nullptr;
+};
+
+} // namespace quillory

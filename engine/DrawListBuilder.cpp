@@ -1,0 +1,139 @@
+#include "engine/DrawListBuilder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillory {
+
+namespace {
+
+// A button that cannot be pressed shows greyed and half transparent.
+constexpr Color kDisabledTint{0.8f, 0.8f, 0.8f, 0.5f};
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct RendererRef {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+};
+
+DrawItem Quad(RectF rect, RectF uv, std::shared_ptr<Texture> texture, Color tint) {
+    DrawItem item;
+    item.texture = std::move(texture);
+    item.tint = tint;
+    const float x1 = rect.x + rect.width;
+    const float y1 = rect.y + rect.height;
+    const float u1 = uv.x + uv.width;
+    const float v1 = uv.y + uv.height;
+    item.vertices = {{{rect.x, rect.y}, {uv.x, uv.y}},
+                     {{rect.x, y1}, {uv.x, v1}},
+                     {{x1, y1}, {u1, v1}},
+                     {{x1, rect.y}, {u1, uv.y}}};
+    item.indices = {0, 1, 2, 0, 2, 3};
+    return item;
+}
+
+// The sprite's rectangle in texture coordinates, v = 0 at the texture's bottom row.
+RectF SpriteUv(const Sprite& sprite) {
+    const float w = static_cast<float>(std::max(1, sprite.texture->Width()));
+    const float h = static_cast<float>(std::max(1, sprite.texture->Height()));
+    return {sprite.rect.x / w, sprite.rect.y / h, sprite.rect.width / w, sprite.rect.height / h};
+}
+
+} // namespace
+
+Camera* DrawListBuilder::MainCamera(std::span<EngineObject* const> objects) {
+    Camera* first = nullptr;
+    for (EngineObject* object : objects) {
+        auto* camera = object->Get<Camera>();
+        if (camera == nullptr || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        if (camera->isMain) {
+            return camera;
+        }
+        first = first != nullptr ? first : camera;
+    }
+    return first;
+}
+
+RectF DrawListBuilder::FitSprite(RectF rect, const Sprite& sprite, bool preserveAspect) {
+    if (!preserveAspect || sprite.rect.width <= 0.0f || sprite.rect.height <= 0.0f || rect.height == 0.0f) {
+        return rect;
+    }
+    const float spriteAspect = sprite.rect.width / sprite.rect.height;
+    if (rect.width / rect.height > spriteAspect) {
+        const float width = rect.height * spriteAspect;
+        return {rect.x + (rect.width - width) * 0.5f, rect.y, width, rect.height};
+    }
+    const float height = rect.width / spriteAspect;
+    return {rect.x, rect.y + (rect.height - height) * 0.5f, rect.width, height};
+}
+
+void DrawListBuilder::Build(int width, int height, DrawList& list) const {
+    const std::vector<EngineObject*> objects = world_.LiveObjects();
+    list.width = width;
+    list.height = height;
+    list.items.clear();
+    list.background = DrawList{}.background;
+    if (const Camera* camera = MainCamera(objects)) {
+        list.background = camera->backgroundColor;
+        AddRenderers(objects, *camera, list);
+    }
+    AddImages(objects, list);
+}
+
+void DrawListBuilder::AddRenderers(std::span<EngineObject* const> objects, const Camera& camera,
+                                   DrawList& list) const {
+    std::vector<RendererRef> renderers;
+    for (EngineObject* object : objects) {
+        const auto* renderer = object->Get<MeshRenderer>();
+        const auto* holder = object->Get<MeshHolder>();
+        if (renderer != nullptr && renderer->material != nullptr && holder != nullptr && holder->mesh != nullptr &&
+            object->ActiveInHierarchy()) {
+            renderers.push_back({renderer, holder->mesh.get()});
+        }
+    }
+    std::stable_sort(renderers.begin(), renderers.end(), [](const RendererRef& a, const RendererRef& b) {
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    });
+    for (const RendererRef& ref : renderers) {
+        const Vec3 origin = WorldPosition(ref.renderer->Owner());
+        const Vec3 scale = ref.renderer->Owner().GetTransform().localScale;
+        std::vector<DrawVertex> vertices;
+        vertices.reserve(ref.mesh->vertices.size());
+        for (size_t i = 0; i < ref.mesh->vertices.size(); ++i) {
+            const Vec3 v = ref.mesh->vertices[i];
+            const Vec3 screen =
+                camera.WorldToScreenPoint({origin.x + v.x * scale.x, origin.y + v.y * scale.y, origin.z + v.z * scale.z});
+            vertices.push_back({{screen.x, screen.y}, i < ref.mesh->uv.size() ? ref.mesh->uv[i] : Vec2{}});
+        }
+        for (const auto& [name, texture] : ref.renderer->material->Inputs()) {
+            if (texture != nullptr) {
+                list.items.push_back({texture, vertices, ref.mesh->triangles, kWhite, false, {}});
+            }
+        }
+    }
+}
+
+void DrawListBuilder::AddImages(std::span<EngineObject* const> objects, DrawList& list) const {
+    for (EngineObject* object : objects) {
+        const auto* image = object->Get<UiImage>();
+        if (image == nullptr || object->Get<UiRect>() == nullptr || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        Color tint = image->color;
+        if (const auto* button = object->Get<UiButton>(); button != nullptr && !button->interactable) {
+            tint = Multiply(tint, kDisabledTint);
+        }
+        const RectF rect = ui_.ScreenRect(*object);
+        const Sprite* sprite = image->sprite.get();
+        if (sprite == nullptr || sprite->texture == nullptr) {
+            list.items.push_back(Quad(rect, {0.0f, 0.0f, 1.0f, 1.0f}, nullptr, tint));
+            continue;
+        }
+        list.items.push_back(Quad(FitSprite(rect, *sprite, image->preserveAspect), SpriteUv(*sprite), sprite->texture, tint));
+    }
+}
+
+} // namespace quillory

@@ -1,0 +1,173 @@
+#include "engine/Engine.h"
+
+#include "engine/CpuGraphics.h"
+#include "engine/DrawListBuilder.h"
+#include "engine/GameClock.h"
+#include "engine/Lifecycle.h"
+#include "engine/MeshPhysics.h"
+#include "engine/PointerInput.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SceneWorld.h"
+#include "engine/SeededRandom.h"
+#include "engine/UiEvents.h"
+#include "engine/UiSystem.h"
+
+namespace quillory {
+
+// The hub: owns the services and routes the scene tree's events to them.
+struct Engine::Impl : ObjectEvents {
+    explicit Impl(EngineConfig engineConfig)
+        : config(engineConfig), random(config.seed), world(services), scenes(world, services), routines(clock),
+          lifecycle(world), graphics(config.width, config.height), physics(world),
+          ui(world, config.width, config.height), events(world, ui), drawing(world, ui) {
+        services.scenes = &scenes;
+        services.routines = &routines;
+        services.graphics = &graphics;
+        services.physics = &physics;
+        services.input = &input;
+        services.ui = &ui;
+        services.clock = &clock;
+        services.random = &random;
+        world.SetEvents(this);
+    }
+
+    ~Impl() override {
+        // Components still get their OnDestroy when the engine goes away.
+        world.DestroySceneObjects();
+        for (EngineObject* object : world.LiveObjects()) {
+            object->Destroy();
+        }
+        world.FreeDestroyed();
+    }
+
+    void ComponentAdded(EngineObject& object, int slot) override {
+        SizeCamera(*object.Slot(slot).component);
+        lifecycle.ComponentAdded(object, slot);
+    }
+    void ActivityChanged(EngineObject& root, Activity now) override {
+        for (EngineObject* object : SceneWorld::FollowersOf(root)) {
+            if (now == Activity::Active) {
+                lifecycle.Enable(*object);
+            } else {
+                lifecycle.Disable(*object);
+                routines.StopRoutinesOf(*object);
+            }
+        }
+    }
+    void Destroyed(EngineObject& object) override {
+        routines.StopAllOf(object);
+        events.Forget(object);
+    }
+    void Freeing(EngineObject& object) override { lifecycle.RunDestroyHooks(object); }
+
+    void SizeCamera(Component& component) const {
+        if (auto* camera = dynamic_cast<Camera*>(&component)) {
+            camera->pixelWidth = config.width;
+            camera->pixelHeight = config.height;
+        }
+    }
+    void SizeCameras() const {
+        for (EngineObject* object : world.LiveObjects()) {
+            for (int i = 0; i < object->SlotCount(); ++i) {
+                SizeCamera(*object->Slot(i).component);
+            }
+        }
+    }
+
+    void Load(int buildIndex) {
+        world.DestroySceneObjects();
+        world.FreeDestroyed();
+        scenes.SetActive(buildIndex);
+        lifecycle.BeginSceneBuild();
+        // A copy: the builder may register scenes (and so move the one it runs from).
+        const SceneBuilder builder = scenes.Builder(buildIndex);
+        builder(scenes, services);
+        SizeCameras();
+        lifecycle.EndSceneBuild();
+    }
+    void LoadRequested() {
+        if (const auto request = scenes.TakeRequest()) {
+            Load(*request);
+        }
+    }
+
+    void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
+
+    EngineConfig config;
+    Services services;
+    GameClock clock;
+    SeededRandom random;
+    PointerInput input;
+    SceneWorld world;
+    SceneRegistry scenes;
+    RoutineScheduler routines;
+    Lifecycle lifecycle;
+    CpuGraphics graphics;
+    MeshPhysics physics;
+    UiSystem ui;
+    UiEvents events;
+    DrawListBuilder drawing;
+    DrawList lastDrawList;
+    uint64_t frameCount = 0;
+};
+
+void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
+    LoadRequested(); // a load asked for between frames
+    ++frameCount;
+    routines.BeginFrame(frameCount);
+    clock.Advance(deltaSeconds);
+    SizeCameras();
+    graphics.SetFrameSource(&drawer);
+
+    input.Set(pointer);                                          // 1
+    events.Handle(pointer);                                      // 2
+    lifecycle.RunStartAndFrame();                                // 3
+    routines.ResumeFrameWaits();                                 // 4
+    lifecycle.RunLateFrame();                                    // 5
+    drawing.Build(config.width, config.height, lastDrawList);    // 6
+    drawer.Draw(lastDrawList);
+    routines.ResumeEndOfFrame();                                 // 7
+    drawer.Present();                                            // 8
+    world.FreeDestroyed();
+    LoadRequested();
+
+    graphics.SetFrameSource(nullptr);
+}
+
+Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>(config)) {}
+Engine::~Engine() = default;
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    impl_->scenes.Register(std::move(name), std::move(builder));
+}
+
+void Engine::SetAudio(Audio* audio) { impl_->services.audio = audio; }
+void Engine::SetPreferences(PreferenceStore* preferences) { impl_->services.preferences = preferences; }
+void Engine::SetAppServices(AppServices* app) { impl_->services.app = app; }
+void Engine::SetLog(Log* log) { impl_->services.log = log; }
+void Engine::SetAssets(AssetLoader* assets) { impl_->services.assets = assets; }
+void Engine::SetCompressor(Compressor* compressor) { impl_->services.compressor = compressor; }
+
+const Services& Engine::GetServices() const { return impl_->services; }
+
+void Engine::LoadSceneNow(std::string_view name) {
+    if (const auto index = impl_->scenes.Resolve(name)) {
+        impl_->Load(*index);
+    }
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    if (const auto index = impl_->scenes.Resolve(buildIndex)) {
+        impl_->Load(*index);
+    }
+}
+
+void Engine::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
+    impl_->RunFrame(pointer, deltaSeconds, drawer);
+}
+
+const DrawList& Engine::LastDrawList() const { return impl_->lastDrawList; }
+uint64_t Engine::FrameCount() const { return impl_->frameCount; }
+
+} // namespace quillory
