@@ -3,9 +3,10 @@
 
 A page passes when it is 1024 x 576 RGBA, every pixel is either transparent (0, 0, 0, 0) or opaque
 black (0, 0, 0, 255), every black pixel lies under a solid round 5-pixel brush (no hairlines for a
-fill to leak through), and no fillable region is a sliver too small for a child's finger.
+fill to leak through), and every fillable region is big enough for a child's finger: at least kMinRegion pixels, with
+room somewhere for a kMinRoom-pixel square.
 Usage: check_pages.py [--show DIR] PAGE.png...   Exit status 1 when any page fails.
-With --show, each failing page is also written to DIR on white, thin lines red, slivers blue.
+With --show, each failing page is also written to DIR on white, thin lines red, bad regions blue.
 """
 
 import os
@@ -21,6 +22,8 @@ kMinLine = 5
 kBrush = ((1, 3), (0, 4), (0, 4), (0, 4), (1, 3))
 # Regions smaller than this cannot be hit by a finger: they are gaps between lines, not areas.
 kMinRegion = 150
+# A region must somewhere be at least this wide both ways, or it is a crack between two lines.
+kMinRoom = 9
 
 
 def check_colours(picture):
@@ -151,7 +154,7 @@ def transparent_regions(picture):
 
 
 def write_problems(path, picture, misses, regions):
-    """The page on white, thin black pixels red, too small regions blue."""
+    """The page on white, thin black pixels red, the given regions blue."""
     out = bytearray(b"\xff" * len(picture.data))
     alpha = picture.alpha()
     for p, a in enumerate(alpha):
@@ -162,12 +165,29 @@ def write_problems(path, picture, misses, regions):
             x = (missed & -missed).bit_length() - 1
             missed &= missed - 1
             out[(y * picture.width + x) * 4:(y * picture.width + x) * 4 + 3] = b"\xff\x00\x00"
-    for size, _, runs in regions:
-        if size < kMinRegion:
-            for y, start, end in runs:
-                for x in range(start, end):
-                    out[(y * picture.width + x) * 4:(y * picture.width + x) * 4 + 3] = b"\x00\x60\xff"
+    for _, _, runs in regions:
+        for y, start, end in runs:
+            for x in range(start, end):
+                out[(y * picture.width + x) * 4:(y * picture.width + x) * 4 + 3] = b"\x00\x60\xff"
     pngio.write_png(path, pngio.Picture(picture.width, picture.height, out))
+
+
+def roomy_rows(rows, width):
+    """For each row, the pixels at the top-left corner of a wholly transparent kMinRoom square."""
+    full = (1 << width) - 1
+    runs = [_run_starts(full & ~r, kMinRoom) for r in rows]
+    roomy = []
+    for y in range(len(rows)):
+        fit = full if y + kMinRoom <= len(rows) else 0
+        for k in range(kMinRoom):
+            if fit:
+                fit &= runs[y + k]
+        roomy.append(fit)
+    return roomy
+
+
+def is_roomy(runs, roomy):
+    return any(roomy[y] >> start & ((1 << (end - start)) - 1) for y, start, end in runs)
 
 
 def check_page(path, show_dir):
@@ -178,14 +198,23 @@ def check_page(path, show_dir):
         return [f"depth {depth}, colour type {colour}, interlace {interlace}: expected 8-bit RGBA"], []
     picture = pngio.read_png(path)
     problems = check_colours(picture)
-    thin, misses = check_line_width(opaque_rows(picture), picture.width)
+    rows = opaque_rows(picture)
+    thin, misses = check_line_width(rows, picture.width)
     problems += thin
     regions = transparent_regions(picture)
-    for size, (x, y), _ in regions:
+    roomy = roomy_rows(rows, picture.width)
+    small = []
+    for region in regions:
+        size, (x, y), runs = region
         if size < kMinRegion:
             problems.append(f"region of {size} px at {x},{y} is too small to fill")
+        elif not is_roomy(runs, roomy):
+            problems.append(f"region of {size} px at {x},{y} is a crack, nowhere {kMinRoom} px wide")
+        else:
+            continue
+        small.append(region)
     if problems and show_dir:
-        write_problems(os.path.join(show_dir, os.path.basename(path)), picture, misses, regions)
+        write_problems(os.path.join(show_dir, os.path.basename(path)), picture, misses, small)
     return problems, regions
 
 
