@@ -142,6 +142,7 @@ TEST_F(FrameOrderTest, KeptObjectsKeepTheirChildrenAndStayStartedAcrossSeveralLo
 struct UnknownScene {
     const char* name;
     std::function<void(SceneControl&)> ask;
+    friend void PrintTo(const UnknownScene& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnknownSceneTest : public ::testing::TestWithParam<UnknownScene> {};

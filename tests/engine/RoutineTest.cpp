@@ -1,0 +1,170 @@
+// Staged routines and delayed calls, counted in frames of a fixed 1/60 s step.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/engine/EngineTestKit.h"
+
+namespace quillory {
+namespace {
+
+using namespace enginetest;
+using ::testing::ElementsAre;
+
+// Counts the frames that have begun, so routines can say in which frame they ran.
+class FrameCounter : public Component {
+public:
+    void OnFrame() override { ++frame; }
+    int frame = 0;
+};
+
+Routine WaitThenNote(double seconds, const FrameCounter& counter, std::vector<int>& resumedAt) {
+    co_await WaitSeconds{seconds};
+    resumedAt.push_back(counter.frame);
+}
+
+Routine NoteEveryFrame(const FrameCounter& counter, std::vector<int>& frames) {
+    for (;;) {
+        frames.push_back(counter.frame);
+        co_await WaitNextFrame{};
+    }
+}
+
+class RoutineTest : public ::testing::Test {
+protected:
+    RoutineTest() : engine_({320, 200, 1}) {
+        engine_.RegisterScene("scene", [this](SceneControl& scenes, const Services&) {
+            owner_ = &scenes.CreateObject("owner");
+            counter_ = &owner_->Add<FrameCounter>();
+        });
+        engine_.LoadSceneNow("scene");
+    }
+    RoutineRunner& Runner() { return *engine_.GetServices().routines; }
+    void Frames(int count) { RunIdleFrames(engine_, drawer_, count); }
+
+    Journal journal_; // outlives the engine, whose components write to it until they are destroyed
+    Engine engine_;
+    RecordingDrawer drawer_;
+    SceneObject* owner_ = nullptr;
+    FrameCounter* counter_ = nullptr;
+};
+
+struct SecondsCase {
+    const char* name;
+    double seconds;
+    int resumesOnFrame; // started during frame 1
+    friend void PrintTo(const SecondsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WaitSecondsTest : public RoutineTest, public ::testing::WithParamInterface<SecondsCase> {};
+
+TEST_P(WaitSecondsTest, ResumesOnTheFirstFrameWhoseGameTimeHasPassedTheWait) {
+    std::vector<int> resumedAt;
+    Frames(1);
+    Runner().Start(*counter_, WaitThenNote(GetParam().seconds, *counter_, resumedAt));
+    Frames(GetParam().resumesOnFrame - 2);
+    EXPECT_TRUE(resumedAt.empty()) << "resumed on frame " << resumedAt.front();
+    Frames(3);
+    EXPECT_THAT(resumedAt, ElementsAre(GetParam().resumesOnFrame));
+}
+
+// Started between frames 1 and 2, at game time 1/60: frame f has game time f/60.
+INSTANTIATE_TEST_SUITE_P(Waits, WaitSecondsTest,
+                         ::testing::Values(SecondsCase{"HalfASecond", 0.5, 31}, SecondsCase{"OneStep", kStep, 2},
+                                           SecondsCase{"JustOverHalfASecond", 0.501, 32},
+                                           SecondsCase{"TwoSeconds", 2.0, 121}),
+                         CaseName());
+
+TEST_F(RoutineTest, ARoutineRunsItsFirstStepAtOnceAndThenOnceEveryFrame) {
+    std::vector<int> frames;
+    Frames(2);
+    Runner().Start(*counter_, NoteEveryFrame(*counter_, frames));
+    EXPECT_THAT(frames, ElementsAre(2));
+    Frames(3);
+    EXPECT_THAT(frames, ElementsAre(2, 3, 4, 5));
+}
+
+enum class OwnerEnd { Destroyed, Deactivated, ParentDeactivated };
+
+struct OwnerEndCase {
+    const char* name;
+    OwnerEnd end;
+    friend void PrintTo(const OwnerEndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OwnerEndTest : public RoutineTest, public ::testing::WithParamInterface<OwnerEndCase> {};
+
+TEST_P(OwnerEndTest, StopsTheOwnersRoutinesForGood) {
+    SceneObject& parent = engine_.GetServices().scenes->CreateObject("parent");
+    owner_->SetParent(&parent);
+    std::vector<int> frames;
+    Runner().Start(*counter_, NoteEveryFrame(*counter_, frames));
+    Frames(2);
+    switch (GetParam().end) {
+    case OwnerEnd::Destroyed: owner_->Destroy(); break;
+    case OwnerEnd::Deactivated: owner_->SetActive(false); break;
+    case OwnerEnd::ParentDeactivated: parent.SetActive(false); break;
+    }
+    Frames(2);
+    if (GetParam().end != OwnerEnd::Destroyed) {
+        owner_->SetActive(true);
+        parent.SetActive(true);
+        Frames(2);
+    }
+    EXPECT_THAT(frames, ElementsAre(0, 1, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, OwnerEndTest,
+                         ::testing::Values(OwnerEndCase{"Destroyed", OwnerEnd::Destroyed},
+                                           OwnerEndCase{"Deactivated", OwnerEnd::Deactivated},
+                                           OwnerEndCase{"ParentDeactivated", OwnerEnd::ParentDeactivated}),
+                         CaseName());
+
+Routine DestroyOwnAfterOneFrame(SceneObject& owner, Journal& journal) {
+    co_await WaitNextFrame{};
+    owner.Destroy();
+    journal.Add("after destroy");
+    co_await WaitNextFrame{};
+    journal.Add("should not run");
+}
+
+TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectFinishesItsStepAndStops) {
+    Runner().Start(*counter_, DestroyOwnAfterOneFrame(*owner_, journal_));
+    Frames(4);
+    EXPECT_THAT(journal_.lines, ElementsAre("after destroy"));
+}
+
+TEST_F(RoutineTest, CallLaterCallsTheNamedOperationOnceTheGameTimeHasPassed) {
+    Journal& journal = journal_;
+    auto& probe = owner_->Add<ProbeComponent>(journal, "ads");
+    Frames(1);
+    journal.Clear();
+    Runner().CallLater(probe, "ShowBanner", 0.5);
+    Frames(29);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "ads.call ShowBanner"), 0);
+    Frames(1); // frame 31: 0.5 s after the call
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "ads.call ShowBanner"), 1);
+    Frames(30);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "ads.call ShowBanner"), 1);
+}
+
+TEST_F(RoutineTest, CallLaterRunsBetweenFrameAndLateFrameCalls) {
+    Journal& journal = journal_;
+    auto& probe = owner_->Add<ProbeComponent>(journal, "p");
+    Frames(1);
+    Runner().CallLater(probe, "Now", 0.0);
+    journal.Clear();
+    Frames(1);
+    EXPECT_THAT(journal.lines, ElementsAre("p.frame", "p.call Now", "p.late"));
+}
+
+TEST_F(RoutineTest, CallLaterIsDroppedWhenTheOwnerIsDestroyed) {
+    Journal& journal = journal_;
+    auto& probe = owner_->Add<ProbeComponent>(journal, "p");
+    Runner().CallLater(probe, "Never", 0.1);
+    owner_->Destroy();
+    Frames(20);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "p.call Never"), 0);
+}
+
+} // namespace
+} // namespace quillory
