@@ -1,0 +1,113 @@
+#include "tests/board/BoardHarness.h"
+
+#include <algorithm>
+
+#include "platform/Services.h"
+
+namespace quillory::testing {
+
+std::shared_ptr<Texture> OutlineFromRows(const std::vector<std::string>& rows) {
+    const int height = static_cast<int>(rows.size());
+    const int width = height == 0 ? 0 : static_cast<int>(rows[0].size());
+    auto texture = std::make_shared<Texture>(width, height);
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row; // the first row written is the top one
+        for (int x = 0; x < width; ++x) {
+            const bool line = rows[static_cast<size_t>(row)][static_cast<size_t>(x)] == '#';
+            texture->SetPixel(x, y, line ? Color{0, 0, 0, 1} : Color{0, 0, 0, 0});
+        }
+    }
+    texture->Commit();
+    return texture;
+}
+
+namespace {
+EngineConfig ConfigFor(const BoardOptions& options) {
+    EngineConfig config;
+    config.width = options.outline ? options.outline->Width() : 1024;
+    config.height = options.outline ? options.outline->Height() : 576;
+    config.seed = 7;
+    return config;
+}
+} // namespace
+
+BoardHarness::BoardHarness(BoardOptions options) : options_(std::move(options)), engine_(ConfigFor(options_)) {
+    engine_.SetLog(&log_);
+    engine_.SetCompressor(&compressor_);
+    const EngineConfig config = ConfigFor(options_);
+    engine_.RegisterScene("BoardTest", [this, config](SceneControl& scenes, const Services&) {
+        SceneObject& cameraObject = scenes.CreateObject("Main Camera");
+        cameraObject.GetTransform().localPosition = {0, 0, -10};
+        auto& camera = cameraObject.Add<Camera>();
+        camera.isMain = true;
+        camera.pixelWidth = config.width;
+        camera.pixelHeight = config.height;
+
+        SceneObject& boardObject = scenes.CreateObject("PaintingBoard");
+        boardObject.Add<MeshHolder>();
+        std::vector<std::string> inputs;
+        if (options_.mainTexInput) {
+            inputs.emplace_back("_MainTex");
+        }
+        boardObject.Add<MeshRenderer>().material = std::make_shared<Material>(inputs);
+        boardObject.Add<MeshCollider>();
+        board_ = &boardObject.Add<ColoringBookManager>();
+        board_->maskTexMaterial = std::make_shared<Material>(std::vector<std::string>{"_MainTex", "_MaskTex"});
+        if (options_.outline) {
+            board_->maskTexList.push_back(Sprite::Whole(options_.outline));
+        }
+        board_->paintColors = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+        board_->historyBudgetBytes = options_.historyBudget;
+        board_->mainCamera = &camera;
+
+        SceneObject& root = scenes.CreateObject("UiRoot");
+        auto& rootRect = root.Add<UiRect>();
+        rootRect.anchor = rootRect.pivot = {0, 0};
+        rootRect.size = {static_cast<float>(config.width), static_cast<float>(config.height)};
+        root.Add<UiRaycaster>();
+        scenes.CreateObject("EventSystem").Add<EventSystem>();
+        auto button = [&](const char* name, UiButton*& out, Vec2 anchor) {
+            SceneObject& object = scenes.CreateObject(name, &root);
+            auto& rect = object.Add<UiRect>();
+            rect.anchor = rect.pivot = anchor;
+            // 40 pixels on a full-size screen, a sliver in a corner of a tiny test outline.
+            const float side = std::min({40.0f, static_cast<float>(config.width) / 6.0f,
+                                         static_cast<float>(config.height) / 6.0f});
+            rect.size = {side, side};
+            object.Add<UiImage>();
+            out = &object.Add<UiButton>();
+        };
+        button("UndoButton", undo_, {1, 0});
+        button("RedoButton", redo_, {1, 1});
+        button("Blocker", blocker_, {0, 1});
+        undo_->AddListener([this] { board_->OnUndoButtonClicked(); });
+        redo_->AddListener([this] { board_->OnRedoButtonClicked(); });
+        board_->undoButton = undo_;
+        board_->redoButton = redo_;
+    });
+    ColoringBookManager::maskTexIndex = options_.outline ? 0 : -1;
+    ColoringBookManager::ID = "test";
+    engine_.LoadSceneNow(0);
+}
+
+void BoardHarness::Frame(PointerState pointer) {
+    last_ = pointer;
+    engine_.RunFrame(pointer, options_.frameSeconds, drawer_);
+}
+
+void BoardHarness::Stroke(float x0, float y0, float x1, float y1, int steps) {
+    Press(x0, y0);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        Move(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+    }
+    Release();
+}
+
+ByteColor BoardHarness::Pixel(int x, int y) const {
+    const auto canvas = board_->Canvas();
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(board_->CanvasWidth()) + static_cast<size_t>(x)) * 4;
+    return {canvas[i], canvas[i + 1], canvas[i + 2], canvas[i + 3]};
+}
+
+} // namespace quillory::testing

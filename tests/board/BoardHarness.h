@@ -1,0 +1,114 @@
+// Runs a real board through the engine with a scripted pointer. The screen has the canvas's size,
+// so a screen pixel is a canvas pixel; positions are screen pixels with the origin at the bottom
+// left, as the engine reads them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/services/ZstdCompressor.h"
+#include "board/ColoringBookManager.h"
+#include "engine/Engine.h"
+#include "tests/board/ColoringBookManagerProbe.h"
+
+namespace quillory::testing {
+
+class NullDrawer : public FrameDrawer {
+public:
+    void Draw(DrawList& frame) override { (void)frame; }
+    bool ReadFrame(RenderTarget& target) override {
+        (void)target;
+        return false;
+    }
+    void Present() override {}
+};
+
+class RecordingLog : public Log {
+public:
+    void Write(LogLevel level, std::string_view message) override {
+        lines.push_back((level == LogLevel::Error ? "error: " : "") + std::string(message));
+    }
+    std::vector<std::string> lines;
+};
+
+// A picture from rows of characters, top row first: '#' opaque black, '.' transparent.
+std::shared_ptr<Texture> OutlineFromRows(const std::vector<std::string>& rows);
+
+struct BoardOptions {
+    std::shared_ptr<Texture> outline; // nullptr: a blank sheet of 1024 x 576
+    bool mainTexInput = true;         // whether the scene material has "_MainTex"
+    size_t historyBudget = SnapshotHistory::kDefaultBudgetBytes;
+    double frameSeconds = 1.0 / 60.0;
+
+    static BoardOptions Outline(std::shared_ptr<Texture> picture) {
+        BoardOptions options;
+        options.outline = std::move(picture);
+        return options;
+    }
+    static BoardOptions FrameSeconds(double seconds) {
+        BoardOptions options;
+        options.frameSeconds = seconds;
+        return options;
+    }
+    static BoardOptions HistoryBudget(size_t bytes) {
+        BoardOptions options;
+        options.historyBudget = bytes;
+        return options;
+    }
+    static BoardOptions WithoutMainTex() {
+        BoardOptions options;
+        options.mainTexInput = false;
+        return options;
+    }
+};
+
+class BoardHarness {
+public:
+    explicit BoardHarness(BoardOptions options = {});
+
+    ColoringBookManager& Board() { return *board_; }
+    const ColoringBookManager& Board() const { return *board_; }
+    Engine& GetEngine() { return engine_; }
+    RecordingLog& GetLog() { return log_; }
+    UiButton& UndoButton() { return *undo_; }
+    UiButton& RedoButton() { return *redo_; }
+    // A button at the screen's top-left corner, 40 x 40 pixels.
+    UiButton& UiBlocker() { return *blocker_; }
+
+    void Press(float x, float y) { Frame({true, true, false, {x, y}}); }
+    void Move(float x, float y) { Frame({false, true, false, {x, y}}); }
+    void Release() { Frame({false, false, true, last_.position}); }
+    void Idle(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            Frame({false, false, false, last_.position});
+        }
+    }
+    void Tap(float x, float y) {
+        Press(x, y);
+        Release();
+    }
+    void Stroke(float x0, float y0, float x1, float y1, int steps);
+
+    std::vector<uint8_t> Canvas() const {
+        return {board_->Canvas().begin(), board_->Canvas().end()};
+    }
+    // RGBA of canvas pixel (x, y), row 0 at the bottom.
+    ByteColor Pixel(int x, int y) const;
+
+private:
+    void Frame(PointerState pointer);
+
+    BoardOptions options_;
+    ZstdCompressor compressor_;
+    RecordingLog log_;
+    NullDrawer drawer_;
+    Engine engine_;
+    PointerState last_{};
+    ColoringBookManager* board_ = nullptr;
+    UiButton* undo_ = nullptr;
+    UiButton* redo_ = nullptr;
+    UiButton* blocker_ = nullptr;
+};
+
+} // namespace quillory::testing
