@@ -4,13 +4,19 @@
 
 #include <algorithm>
 #include <concepts>
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
+#include <string_view>
+#include <vector>
 #include <cstdint>
 #include <span>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/App.h"
 
 namespace quillory::testing {
 
@@ -39,6 +45,36 @@ inline ::testing::AssertionResult SameBytes(std::span<const uint8_t> expected, s
     return ::testing::AssertionFailure() << out.str();
 }
 
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillory-storage-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return std::filesystem::path(path_) / name; }
+
+private:
+    std::string path_;
+};
+
+// Keeps every line written, so a test can count and read them.
+class RecordingLog : public Log {
+public:
+    void Write(LogLevel level, std::string_view message) override {
+        (void)level;
+        lines.emplace_back(message);
+    }
+    std::vector<std::string> lines;
+};
+
 // Names each instance of a parameterised test after the `name` field of its case.
 struct CaseName {
     template <typename Case>
@@ -49,7 +85,10 @@ struct CaseName {
 
 } // namespace quillory::testing
 
+// In the unnamed namespace, which is the one each test file keeps its case tables in, so that
+// argument-dependent lookup finds it there.
 namespace quillory {
+namespace {
 
 // Case tables print as their names in failure messages instead of as raw bytes.
 template <typename Case>
@@ -58,4 +97,5 @@ void PrintTo(const Case& testCase, std::ostream* out) {
     *out << testCase.name;
 }
 
+} // namespace
 } // namespace quillory
