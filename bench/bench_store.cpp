@@ -1,0 +1,145 @@
+// Saving a picture: one record of 3,145,728 Base64 characters set and flushed into the SQLite
+// store holding 1 or 30 other pictures, compressed (as the app does) and, as the reference, the
+// same value written uncompressed into the same kind of store; counters give the on-disk bytes
+// per picture and the cost in memcpy times of the record. Also Base64 encode and decode beside a
+// memcpy of the canvas, and opening a store of 31 pictures.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "backend/services/SqlitePreferenceFile.h"
+#include "backend/services/ZstdCompressor.h"
+#include "bench/MemcpyReference.h"
+#include "board/Base64.h"
+#include "engine/PreferenceCache.h"
+#include "tests/support/SampleCanvases.h"
+
+namespace quillory {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kRecordCharacters = samples::kSheetBytes / 3 * 4;
+
+std::string PictureKey(int index) { return "ColoringList" + std::to_string(index); }
+
+// A distinct saved picture per index, a minute or two of colouring each.
+std::string Record(int index) {
+    return EncodeBase64(samples::Painted(uint32_t(index) + 1, 2 + index % 5, 4 + index % 9, index % 2).pixels);
+}
+
+// A store folder on the same disk as the build, so flushes really reach a disk.
+class BenchFolder {
+public:
+    BenchFolder() : path_(fs::current_path() / ("bench-store-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+    }
+    ~BenchFolder() { fs::remove_all(path_); }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    std::string Path() const { return path_.string(); }
+    uintmax_t DatabaseBytes() const { return fs::file_size(path_ / SqlitePreferenceFile::kFileName); }
+
+private:
+    fs::path path_;
+};
+
+std::unique_ptr<PreferenceCache> OpenStore(const BenchFolder& folder, Compressor& compressor,
+                                           SqlitePreferenceFile::Compression compression) {
+    return std::make_unique<PreferenceCache>(
+        std::make_unique<SqlitePreferenceFile>(folder.Path(), compressor, nullptr, compression));
+}
+
+// Arguments: other pictures stored, and 1 to compress as the app does or 0 for the reference.
+void BM_SavePicture(benchmark::State& state) {
+    const int others = int(state.range(0));
+    const auto compression =
+        state.range(1) != 0 ? SqlitePreferenceFile::Compression::AboveThreshold : SqlitePreferenceFile::Compression::Never;
+    ZstdCompressor zstd;
+    BenchFolder folder;
+    auto store = OpenStore(folder, zstd, compression);
+    for (int i = 1; i <= others; ++i) {
+        store->SetString(PictureKey(i), Record(i));
+    }
+    store->Flush();
+    // Two versions of the saved picture, alternated, so every save really changes the entry.
+    const std::string versions[2] = {Record(100), Record(101)};
+    int turn = 0;
+    bench::BesideMemcpy timing(kRecordCharacters);
+    for (auto _ : state) {
+        bool flushed = false;
+        timing.Time([&] {
+            store->SetString(PictureKey(0), versions[turn]);
+            flushed = store->Flush();
+        });
+        turn ^= 1;
+        if (!flushed) {
+            state.SkipWithError("flush failed");
+        }
+    }
+    store.reset(); // the last close folds the write-ahead log into the database file
+    state.SetLabel(std::string(compression == SqlitePreferenceFile::Compression::Never ? "uncompressed" : "zstd") +
+                   ", " + std::to_string(others) + " other pictures");
+    state.counters["disk_bytes_per_picture"] = double(folder.DatabaseBytes()) / (others + 1);
+    timing.Report(state);
+}
+BENCHMARK(BM_SavePicture)->ArgsProduct({{1, 30}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Start-up: opening a store of 31 pictures and reading them all into memory.
+void BM_OpenStore(benchmark::State& state) {
+    const auto compression =
+        state.range(0) != 0 ? SqlitePreferenceFile::Compression::AboveThreshold : SqlitePreferenceFile::Compression::Never;
+    ZstdCompressor zstd;
+    BenchFolder folder;
+    {
+        auto store = OpenStore(folder, zstd, compression);
+        for (int i = 0; i <= 30; ++i) {
+            store->SetString(PictureKey(i), Record(i));
+        }
+        store->Flush();
+    }
+    bench::BesideMemcpy timing(31 * kRecordCharacters);
+    for (auto _ : state) {
+        timing.Time([&] { benchmark::DoNotOptimize(OpenStore(folder, zstd, compression)->HasKey(PictureKey(30))); });
+    }
+    state.SetLabel(compression == SqlitePreferenceFile::Compression::Never ? "uncompressed" : "zstd");
+    timing.Report(state);
+}
+BENCHMARK(BM_OpenStore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Base64Encode(benchmark::State& state) {
+    const std::vector<uint8_t> canvas = samples::BusyPicture().pixels;
+    bench::BesideMemcpy timing(canvas.size());
+    for (auto _ : state) {
+        timing.Time([&] { benchmark::DoNotOptimize(EncodeBase64(canvas)); });
+    }
+    timing.Report(state);
+}
+BENCHMARK(BM_Base64Encode)->Unit(benchmark::kMicrosecond);
+
+void BM_Base64Decode(benchmark::State& state) {
+    const std::string text = EncodeBase64(samples::BusyPicture().pixels);
+    std::vector<uint8_t> canvas(samples::kSheetBytes);
+    bench::BesideMemcpy timing(canvas.size());
+    for (auto _ : state) {
+        bool decoded = false;
+        timing.Time([&] { decoded = DecodeBase64Into(text, canvas); });
+        if (!decoded) {
+            state.SkipWithError("decode failed");
+        }
+        benchmark::ClobberMemory();
+    }
+    timing.Report(state);
+}
+BENCHMARK(BM_Base64Decode)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(bench::MemcpyBenchmark)->Name("BM_MemcpyCanvas")->Arg(int64_t(samples::kSheetBytes));
+
+} // namespace
+} // namespace quillory
+
+BENCHMARK_MAIN();
