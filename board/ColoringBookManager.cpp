@@ -66,7 +66,12 @@ void ColoringBookManager::InitializeEverything() {
         ReadMaskImage();
     }
     undoPixels = std::make_unique<SnapshotHistory>(*Platform().compressor, historyBudgetBytes);
-    // Saved pictures are read here once they are stored; until then every visit starts white.
+    SetRedoIndex(0);
+    if (auto stored = LoadImage(ID)) {
+        pixels = std::move(*stored);
+        Upload();
+    }
+    // The first snapshot is the starting canvas: the stored picture, or white.
     undoPixels->Append(pixels);
     SetRedoIndex(0);
     if (useLockArea) {

@@ -22,6 +22,7 @@ std::shared_ptr<Texture> OutlineFromRows(const std::vector<std::string>& rows) {
 }
 
 namespace {
+
 EngineConfig ConfigFor(const BoardOptions& options) {
     EngineConfig config;
     config.width = options.outline ? options.outline->Width() : 1024;
@@ -29,65 +30,119 @@ EngineConfig ConfigFor(const BoardOptions& options) {
     config.seed = 7;
     return config;
 }
+
+// A square picture of one colour, for stickers, patterns and the spray shape.
+std::shared_ptr<Texture> Square(int size, Color color) {
+    auto texture = std::make_shared<Texture>(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            texture->SetPixel(x, y, color);
+        }
+    }
+    texture->Commit();
+    return texture;
+}
+
 } // namespace
 
-BoardHarness::BoardHarness(BoardOptions options) : options_(std::move(options)), engine_(ConfigFor(options_)) {
+BoardHarness::BoardHarness(BoardOptions options)
+    : options_(std::move(options)), stored_(options_.stored ? options_.stored : &ownStored_),
+      preferences_(std::make_unique<PreferenceCache>(std::make_unique<MemoryBacking>(*stored_))),
+      engine_(ConfigFor(options_)) {
     engine_.SetLog(&log_);
     engine_.SetCompressor(&compressor_);
+    engine_.SetPreferences(preferences_.get());
+    engine_.SetAudio(&audio_);
     const EngineConfig config = ConfigFor(options_);
-    engine_.RegisterScene("BoardTest", [this, config](SceneControl& scenes, const Services&) {
-        SceneObject& cameraObject = scenes.CreateObject("Main Camera");
-        cameraObject.GetTransform().localPosition = {0, 0, -10};
-        auto& camera = cameraObject.Add<Camera>();
-        camera.isMain = true;
-        camera.pixelWidth = config.width;
-        camera.pixelHeight = config.height;
-
-        SceneObject& boardObject = scenes.CreateObject("PaintingBoard");
-        boardObject.Add<MeshHolder>();
-        std::vector<std::string> inputs;
-        if (options_.mainTexInput) {
-            inputs.emplace_back("_MainTex");
-        }
-        boardObject.Add<MeshRenderer>().material = std::make_shared<Material>(inputs);
-        boardObject.Add<MeshCollider>();
-        board_ = &boardObject.Add<ColoringBookManager>();
-        board_->maskTexMaterial = std::make_shared<Material>(std::vector<std::string>{"_MainTex", "_MaskTex"});
-        if (options_.outline) {
-            board_->maskTexList.push_back(Sprite::Whole(options_.outline));
-        }
-        board_->paintColors = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
-        board_->historyBudgetBytes = options_.historyBudget;
-        board_->mainCamera = &camera;
-
-        SceneObject& root = scenes.CreateObject("UiRoot");
-        auto& rootRect = root.Add<UiRect>();
-        rootRect.anchor = rootRect.pivot = {0, 0};
-        rootRect.size = {static_cast<float>(config.width), static_cast<float>(config.height)};
-        root.Add<UiRaycaster>();
-        scenes.CreateObject("EventSystem").Add<EventSystem>();
-        auto button = [&](const char* name, UiButton*& out, Vec2 anchor) {
-            SceneObject& object = scenes.CreateObject(name, &root);
-            auto& rect = object.Add<UiRect>();
-            rect.anchor = rect.pivot = anchor;
-            // 40 pixels on a full-size screen, a sliver in a corner of a tiny test outline.
-            const float side = std::min({40.0f, static_cast<float>(config.width) / 6.0f,
-                                         static_cast<float>(config.height) / 6.0f});
-            rect.size = {side, side};
-            object.Add<UiImage>();
-            out = &object.Add<UiButton>();
-        };
-        button("UndoButton", undo_, {1, 0});
-        button("RedoButton", redo_, {1, 1});
-        button("Blocker", blocker_, {0, 1});
-        undo_->AddListener([this] { board_->OnUndoButtonClicked(); });
-        redo_->AddListener([this] { board_->OnRedoButtonClicked(); });
-        board_->undoButton = undo_;
-        board_->redoButton = redo_;
-    });
+    engine_.RegisterScene("BoardTest", [this, config](SceneControl& scenes, const Services&) { BuildScene(scenes, config); });
+    engine_.RegisterScene("MainScene", [](SceneControl&, const Services&) {});
     ColoringBookManager::maskTexIndex = options_.outline ? 0 : -1;
-    ColoringBookManager::ID = "test";
+    ColoringBookManager::ID = options_.pictureKey;
     engine_.LoadSceneNow(0);
+    Idle();
+}
+
+BoardHarness::~BoardHarness() = default;
+
+void BoardHarness::BuildScene(SceneControl& scenes, const EngineConfig& config) {
+    SceneObject& cameraObject = scenes.CreateObject("Main Camera");
+    cameraObject.GetTransform().localPosition = {0, 0, -10};
+    camera_ = &cameraObject.Add<Camera>();
+    camera_->isMain = true;
+    camera_->pixelWidth = config.width;
+    camera_->pixelHeight = config.height;
+
+    SceneObject& music = scenes.CreateObject("Music");
+    auto& controller = music.Add<MusicController>();
+    controller.clickSound = std::make_shared<AudioClip>(AudioClip{"click", 1});
+    controller.cameraSound = std::make_shared<AudioClip>(AudioClip{"camera", 2});
+    scenes.CreateObject("Source", &music).Add<AudioSource>();
+
+    SceneObject& boardObject = scenes.CreateObject("PaintingBoard");
+    boardObject.Add<MeshHolder>();
+    std::vector<std::string> inputs;
+    if (options_.mainTexInput) {
+        inputs.emplace_back("_MainTex");
+    }
+    boardObject.Add<MeshRenderer>().material = std::make_shared<Material>(inputs);
+    boardObject.Add<MeshCollider>();
+    board_ = &boardObject.Add<ColoringBookManager>();
+    board_->maskTexMaterial = std::make_shared<Material>(std::vector<std::string>{"_MainTex", "_MaskTex"});
+    if (options_.outline) {
+        board_->maskTexList.push_back(Sprite::Whole(options_.outline));
+    }
+    board_->paintColors = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    board_->brushesSize = {2, 4, 8, 16};
+    board_->themes = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    board_->stickers = {Square(16, {0, 1, 0, 1}), Square(16, {0, 0, 1, 1})};
+    board_->customPatterns = {Square(8, {1, 1, 0, 1})};
+    board_->sprayModeBrush = Square(16, {1, 1, 1, 1});
+    board_->historyBudgetBytes = options_.historyBudget;
+    board_->mainCamera = camera_;
+    board_->musicButtonOn = std::make_shared<Sprite>();
+    board_->musicButtonOff = std::make_shared<Sprite>();
+
+    SceneObject& root = scenes.CreateObject("UiRoot");
+    auto& rootRect = root.Add<UiRect>();
+    rootRect.anchor = rootRect.pivot = {0, 0};
+    rootRect.size = {static_cast<float>(config.width), static_cast<float>(config.height)};
+    root.Add<UiRaycaster>();
+    scenes.CreateObject("EventSystem").Add<EventSystem>();
+    BuildButtons(scenes, root, config);
+}
+
+void BoardHarness::BuildButtons(SceneControl& scenes, SceneObject& root, const EngineConfig& config) {
+    // 40 pixels on a full-size screen, a sliver in a corner of a tiny test outline.
+    const float side = std::min({40.0f, static_cast<float>(config.width) / 6.0f, static_cast<float>(config.height) / 6.0f});
+    auto button = [&](const char* name, Vec2 anchor, Vec2 offset) -> UiButton& {
+        SceneObject& object = scenes.CreateObject(name, &root);
+        auto& rect = object.Add<UiRect>();
+        rect.anchor = rect.pivot = anchor;
+        rect.position = offset;
+        rect.size = {side, side};
+        object.Add<UiImage>();
+        return object.Add<UiButton>();
+    };
+    undo_ = &button("UndoButton", {1, 0}, {});
+    redo_ = &button("RedoButton", {1, 1}, {});
+    blocker_ = &button("Blocker", {0, 1}, {});
+    bucket_ = &button("BucketButton", {0, 0}, {});
+    music_ = &button("MusicButton", {0, 0}, {side, 0});
+    for (int i = 0; i < 4; ++i) {
+        sizeButtons_.push_back(&button("SizeButton", {0, 0}, {side * static_cast<float>(2 + i), 0}));
+    }
+    undo_->AddListener([this] { board_->OnUndoButtonClicked(); });
+    redo_->AddListener([this] { board_->OnRedoButtonClicked(); });
+    board_->undoButton = undo_;
+    board_->redoButton = redo_;
+    board_->paintBucketButton = bucket_;
+    board_->musicButtonController = music_;
+    board_->buttonBrushesSize = sizeButtons_;
+    SceneObject& preview = scenes.CreateObject("Preview", &root);
+    preview.Add<UiRect>().size = {side, side};
+    preview_ = &preview.Add<UiImage>();
+    preview_->raycastTarget = false;
+    board_->brushColorImage = preview_;
 }
 
 void BoardHarness::Frame(PointerState pointer) {

@@ -10,7 +10,11 @@
 #include "backend/services/ZstdCompressor.h"
 #include "board/ColoringBookManager.h"
 #include "engine/Engine.h"
+#include "engine/PreferenceCache.h"
+#include "shell/MusicController.h"
 #include "tests/board/ColoringBookManagerProbe.h"
+#include "tests/support/MemoryBacking.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace quillory::testing {
 
@@ -39,6 +43,8 @@ struct BoardOptions {
     std::shared_ptr<Texture> outline; // nullptr: a blank sheet of 1024 x 576
     bool mainTexInput = true;         // whether the scene material has "_MainTex"
     size_t historyBudget = SnapshotHistory::kDefaultBudgetBytes;
+    StoredPreferences* stored = nullptr; // storage shared across runs; nullptr: the harness's own
+    std::string pictureKey = "test";
     double frameSeconds = 1.0 / 60.0;
 
     static BoardOptions Outline(std::shared_ptr<Texture> picture) {
@@ -65,7 +71,9 @@ struct BoardOptions {
 
 class BoardHarness {
 public:
+    // Builds the board scene and runs one idle frame, so the board has started.
     explicit BoardHarness(BoardOptions options = {});
+    ~BoardHarness();
 
     ColoringBookManager& Board() { return *board_; }
     const ColoringBookManager& Board() const { return *board_; }
@@ -75,6 +83,14 @@ public:
     UiButton& RedoButton() { return *redo_; }
     // A button at the screen's top-left corner, 40 x 40 pixels.
     UiButton& UiBlocker() { return *blocker_; }
+    UiButton& BucketButton() { return *bucket_; }
+    UiButton& MusicButton() { return *music_; }
+    UiImage& Preview() { return *preview_; }
+    std::vector<UiButton*>& SizeButtons() { return sizeButtons_; }
+    RecordingAudio& GetAudio() { return audio_; }
+    PreferenceStore& Preferences() { return *preferences_; }
+    StoredPreferences& Stored() { return *stored_; }
+    Camera& MainCamera() { return *camera_; }
 
     void Press(float x, float y) { Frame({true, true, false, {x, y}}); }
     void Move(float x, float y) { Frame({false, true, false, {x, y}}); }
@@ -99,9 +115,16 @@ public:
 private:
     void Frame(PointerState pointer);
 
+    void BuildScene(SceneControl& scenes, const EngineConfig& config);
+    void BuildButtons(SceneControl& scenes, SceneObject& root, const EngineConfig& config);
+
     BoardOptions options_;
     ZstdCompressor compressor_;
     RecordingLog log_;
+    StoredPreferences ownStored_;
+    StoredPreferences* stored_;
+    std::unique_ptr<PreferenceCache> preferences_;
+    RecordingAudio audio_;
     NullDrawer drawer_;
     Engine engine_;
     PointerState last_{};
@@ -109,6 +132,11 @@ private:
     UiButton* undo_ = nullptr;
     UiButton* redo_ = nullptr;
     UiButton* blocker_ = nullptr;
+    UiButton* bucket_ = nullptr;
+    UiButton* music_ = nullptr;
+    UiImage* preview_ = nullptr;
+    Camera* camera_ = nullptr;
+    std::vector<UiButton*> sizeButtons_;
 };
 
 } // namespace quillory::testing

@@ -24,6 +24,9 @@ public:
     static bool HasMaskTex(const ColoringBookManager& m) { return m.maskTex != nullptr; }
     static ByteColor MagicColor(const ColoringBookManager& m) { return m.magicColor; }
     static float MagicChangeTime(const ColoringBookManager& m) { return m.changeMagicColorTime; }
+    static DrawMode Tool(const ColoringBookManager& m) { return m.drawMode; }
+    static int BrushSize(const ColoringBookManager& m) { return m.brushSize; }
+    static bool Bucket(const ColoringBookManager& m) { return m.paintBucketMode; }
     static void SetTool(ColoringBookManager& m, DrawMode mode) { m.drawMode = mode; }
     static void SetBrushSize(ColoringBookManager& m, int size) { m.brushSize = size; }
     static void SetPaintColor(ColoringBookManager& m, ByteColor color) { m.paintColor = color; }

@@ -124,7 +124,8 @@ TEST(StrokeLoop, MagicColourChangesEveryThirdFrameAtFramesOf40Milliseconds) {
             last = now;
         }
     }
-    EXPECT_EQ(changeFrames, (std::vector<int>{3, 6, 9, 12}));
+    // The harness ran one frame already (at 0.04 s), so the changes fall on its frames 3, 6, 9 and 12.
+    EXPECT_EQ(changeFrames, (std::vector<int>{2, 5, 8, 11}));
 }
 
 // A 12 x 8 outline with a vertical line at x = 5 and 6: two shapes, left and right.
