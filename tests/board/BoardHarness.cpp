@@ -165,4 +165,13 @@ ByteColor BoardHarness::Pixel(int x, int y) const {
     return {canvas[i], canvas[i + 1], canvas[i + 2], canvas[i + 3]};
 }
 
+int BoardHarness::Count(ByteColor color) const {
+    const auto canvas = board_->Canvas();
+    int count = 0;
+    for (size_t i = 0; i + 3 < canvas.size(); i += 4) {
+        count += ByteColor{canvas[i], canvas[i + 1], canvas[i + 2], canvas[i + 3]} == color ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace quillory::testing

@@ -111,6 +111,8 @@ public:
     }
     // RGBA of canvas pixel (x, y), row 0 at the bottom.
     ByteColor Pixel(int x, int y) const;
+    // How many canvas pixels have exactly this colour.
+    int Count(ByteColor color) const;
 
 private:
     void Frame(PointerState pointer);

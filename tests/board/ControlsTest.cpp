@@ -12,16 +12,6 @@ constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
 Color TintOf(UiButton& button) { return button.Owner().Get<UiImage>()->color; }
 
-int CountColor(const BoardHarness& h, ByteColor color) {
-    int count = 0;
-    for (int y = 0; y < h.Board().CanvasHeight(); ++y) {
-        for (int x = 0; x < h.Board().CanvasWidth(); ++x) {
-            count += h.Pixel(x, y) == color ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 TEST(Palette, AFreshBoardStartsWithPencilColourZeroAndTheThirdSize) {
     BoardHarness h;
     EXPECT_EQ(Probe::Tool(h.Board()), Probe::DrawMode::Pencil);
@@ -89,7 +79,7 @@ TEST(Palette, AColourChosenInStickerModeShowsButTheToolStays) {
     EXPECT_EQ(h.Preview().color, (Color{0, 0, 1, 1}));
     EXPECT_EQ(Probe::Tool(h.Board()), Probe::DrawMode::Sticker);
     h.Tap(100.5f, 100.5f);
-    EXPECT_EQ(CountColor(h, {0, 255, 0, 255}), 40 * 40) << "the tap stamps the 40 x 40 sticker";
+    EXPECT_EQ(h.Count({0, 255, 0, 255}), 40 * 40) << "the tap stamps the 40 x 40 sticker";
 }
 
 TEST(Palette, ASizeChangeInStickerModeRebuildsTheStamp) {
@@ -97,7 +87,7 @@ TEST(Palette, ASizeChangeInStickerModeRebuildsTheStamp) {
     h.Board().OnStickerButtonClicked();
     h.Board().OnChangeBrushSizeButtonClicked(1); // size 4: a 20 x 20 stamp
     h.Tap(100.5f, 100.5f);
-    EXPECT_EQ(CountColor(h, {0, 255, 0, 255}), 20 * 20);
+    EXPECT_EQ(h.Count({0, 255, 0, 255}), 20 * 20);
     EXPECT_EQ(h.Preview().color, kWhite);
     ASSERT_NE(h.Preview().sprite, nullptr);
     EXPECT_EQ(h.Preview().sprite->texture, h.Board().stickers[0]);

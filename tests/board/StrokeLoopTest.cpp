@@ -14,13 +14,7 @@ constexpr ByteColor kWhitePixel{255, 255, 255, 255};
 constexpr ByteColor kRed{255, 0, 0, 255};
 
 int CountNonWhite(const BoardHarness& h) {
-    int count = 0;
-    for (int y = 0; y < h.Board().CanvasHeight(); ++y) {
-        for (int x = 0; x < h.Board().CanvasWidth(); ++x) {
-            count += h.Pixel(x, y) == kWhitePixel ? 0 : 1;
-        }
-    }
-    return count;
+    return h.Board().CanvasWidth() * h.Board().CanvasHeight() - h.Count(kWhitePixel);
 }
 
 TEST(StrokeLoop, TapWithPencilDabsOnceAndRecordsOneSnapshot) {
