@@ -59,6 +59,35 @@ public:
     void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
 };
 
+// Lets the pointer drag `content` (a child with a UiRect) inside this object's rectangle, and keeps
+// it gliding after release. The content's UiRect position is what moves; the app may read and
+// write `velocity` (pixels per second) to stop or steer the glide.
+class ScrollView : public Component {
+public:
+    SceneObject* content = nullptr;
+    bool horizontal = true;
+    bool vertical = true;
+    bool inertia = true;
+    Vec2 velocity{};
+    float decelerationRate = 0.135f; // part of the speed still left after one second of gliding
+    float elasticity = 0.1f;         // seconds to spring back when dragged past an end
+    bool clipContent = false;        // draw only what lies inside this rectangle
+};
+
+enum class GridAxis { Horizontal, Vertical };
+enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+
+// Places the object's children in a grid of equal cells, filling rows (start axis horizontal) or
+// columns (vertical) from the top-left corner, and sets each child's rectangle to the cell.
+class GridLayout : public Component {
+public:
+    Vec2 cellSize{};
+    Vec2 spacing{};
+    GridAxis startAxis = GridAxis::Horizontal;
+    GridConstraint constraint = GridConstraint::Flexible;
+    int constraintCount = 1;
+};
+
 // Marks the scene as having UI input; without one, no clicks or drags are handled.
 class EventSystem : public Component {};
 
