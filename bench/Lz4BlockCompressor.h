@@ -25,15 +25,16 @@ public:
         const auto* source = reinterpret_cast<const char*>(data.data());
         auto* target = reinterpret_cast<char*>(scratch_.data());
         const int capacity = static_cast<int>(scratch_.size());
-        const int written = mode_ == Mode::Fast ? LZ4_compress_default(source, target, size, capacity)
-                                                : LZ4_compress_HC(source, target, size, capacity, LZ4HC_CLEVEL_DEFAULT);
+        const int written = mode_ == Mode::Fast
+                                ? LZ4_compress_default(source, target, size, capacity)
+                                : LZ4_compress_HC(source, target, size, capacity, LZ4HC_CLEVEL_DEFAULT);
         return {scratch_.begin(), scratch_.begin() + written};
     }
 
     bool Decompress(std::span<const uint8_t> block, std::span<uint8_t> destination) override {
-        const int produced = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
-                                                 reinterpret_cast<char*>(destination.data()),
-                                                 static_cast<int>(block.size()), static_cast<int>(destination.size()));
+        const int produced = LZ4_decompress_safe(
+            reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(destination.data()),
+            static_cast<int>(block.size()), static_cast<int>(destination.size()));
         return produced == static_cast<int>(destination.size());
     }
 

@@ -36,8 +36,9 @@ inline double MemcpySeconds(size_t bytes) {
 // one iteration costs (computed from the benchmark's own clock, so the console shows it with an "s"
 // suffix), and the throughput.
 inline void ReportBesideMemcpy(benchmark::State& state, size_t bytes) {
-    state.counters["x_memcpy"] = benchmark::Counter(double(state.iterations()) * MemcpySeconds(bytes),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_memcpy"] =
+        benchmark::Counter(double(state.iterations()) * MemcpySeconds(bytes),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
@@ -48,8 +49,7 @@ class BesideMemcpy {
 public:
     explicit BesideMemcpy(size_t bytes) : bytes_(bytes) {}
 
-    template <typename Body>
-    void Time(Body&& body) {
+    template <typename Body> void Time(Body&& body) {
         const auto start = std::chrono::steady_clock::now();
         body();
         spent_ += std::chrono::steady_clock::now() - start;

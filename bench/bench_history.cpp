@@ -26,9 +26,12 @@ const char* CanvasName(int which) { return which == 0 ? "white" : which == 1 ? "
 
 std::unique_ptr<Compressor> MakeCompressor(int codec) {
     switch (codec) {
-    case 0: return std::make_unique<Lz4BlockCompressor>(Lz4BlockCompressor::Mode::Fast);
-    case 1: return std::make_unique<Lz4BlockCompressor>(Lz4BlockCompressor::Mode::HighCompression);
-    default: return std::make_unique<ZstdCompressor>(codec - 10);
+    case 0:
+        return std::make_unique<Lz4BlockCompressor>(Lz4BlockCompressor::Mode::Fast);
+    case 1:
+        return std::make_unique<Lz4BlockCompressor>(Lz4BlockCompressor::Mode::HighCompression);
+    default:
+        return std::make_unique<ZstdCompressor>(codec - 10);
     }
 }
 
@@ -80,7 +83,8 @@ void BM_Restore(benchmark::State& state) {
     Describe(state, timing, codec, canvas, history.StoredBytes());
 }
 
-// Codecs: 0 lz4, 1 lz4hc, 10 + level for zstd (9 is zstd's fast level -1). Canvases: 0 white, 1 few strokes, 2 busy.
+// Codecs: 0 lz4, 1 lz4hc, 10 + level for zstd (9 is zstd's fast level -1). Canvases: 0 white, 1 few strokes,
+// 2 busy.
 void Codecs(benchmark::internal::Benchmark* bench) {
     for (const int codec : {0, 1, 9, 11, 13, 16}) {
         for (const int canvas : {0, 1, 2}) {
@@ -110,10 +114,17 @@ void BM_SessionBytesPerSnapshot(benchmark::State& state) {
     }
     state.SetLabel(CodecName(codec));
     state.counters["bytes_per_snapshot"] = double(stored) / kStrokes;
-    state.counters["snapshots_in_budget"] = double(SnapshotHistory::kDefaultBudgetBytes) / (double(stored) / kStrokes);
+    state.counters["snapshots_in_budget"] =
+        double(SnapshotHistory::kDefaultBudgetBytes) / (double(stored) / kStrokes);
     state.counters["raw_bytes_per_snapshot"] = double(samples::kSheetBytes);
 }
-BENCHMARK(BM_SessionBytesPerSnapshot)->Arg(0)->Arg(9)->Arg(11)->Arg(13)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionBytesPerSnapshot)
+    ->Arg(0)
+    ->Arg(9)
+    ->Arg(11)
+    ->Arg(13)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quillory

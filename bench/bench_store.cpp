@@ -29,7 +29,8 @@ std::string PictureKey(int index) { return "ColoringList" + std::to_string(index
 
 // A distinct saved picture per index, a minute or two of colouring each.
 std::string Record(int index) {
-    return EncodeBase64(samples::Painted(uint32_t(index) + 1, 2 + index % 5, 4 + index % 9, index % 2).pixels);
+    return EncodeBase64(
+        samples::Painted(uint32_t(index) + 1, 2 + index % 5, 4 + index % 9, index % 2).pixels);
 }
 
 // A store folder on the same disk as the build, so flushes really reach a disk.
@@ -57,8 +58,8 @@ std::unique_ptr<PreferenceCache> OpenStore(const BenchFolder& folder, Compressor
 // Arguments: other pictures stored, and 1 to compress as the app does or 0 for the reference.
 void BM_SavePicture(benchmark::State& state) {
     const int others = int(state.range(0));
-    const auto compression =
-        state.range(1) != 0 ? SqlitePreferenceFile::Compression::AboveThreshold : SqlitePreferenceFile::Compression::Never;
+    const auto compression = state.range(1) != 0 ? SqlitePreferenceFile::Compression::AboveThreshold
+                                                 : SqlitePreferenceFile::Compression::Never;
     ZstdCompressor zstd;
     BenchFolder folder;
     auto store = OpenStore(folder, zstd, compression);
@@ -82,8 +83,9 @@ void BM_SavePicture(benchmark::State& state) {
         }
     }
     store.reset(); // the last close folds the write-ahead log into the database file
-    state.SetLabel(std::string(compression == SqlitePreferenceFile::Compression::Never ? "uncompressed" : "zstd") +
-                   ", " + std::to_string(others) + " other pictures");
+    state.SetLabel(
+        std::string(compression == SqlitePreferenceFile::Compression::Never ? "uncompressed" : "zstd") +
+        ", " + std::to_string(others) + " other pictures");
     state.counters["disk_bytes_per_picture"] = double(folder.DatabaseBytes()) / (others + 1);
     timing.Report(state);
 }
@@ -91,8 +93,8 @@ BENCHMARK(BM_SavePicture)->ArgsProduct({{1, 30}, {1, 0}})->Unit(benchmark::kMill
 
 // Start-up: opening a store of 31 pictures and reading them all into memory.
 void BM_OpenStore(benchmark::State& state) {
-    const auto compression =
-        state.range(0) != 0 ? SqlitePreferenceFile::Compression::AboveThreshold : SqlitePreferenceFile::Compression::Never;
+    const auto compression = state.range(0) != 0 ? SqlitePreferenceFile::Compression::AboveThreshold
+                                                 : SqlitePreferenceFile::Compression::Never;
     ZstdCompressor zstd;
     BenchFolder folder;
     {
@@ -104,7 +106,8 @@ void BM_OpenStore(benchmark::State& state) {
     }
     bench::BesideMemcpy timing(31 * kRecordCharacters);
     for (auto _ : state) {
-        timing.Time([&] { benchmark::DoNotOptimize(OpenStore(folder, zstd, compression)->HasKey(PictureKey(30))); });
+        timing.Time(
+            [&] { benchmark::DoNotOptimize(OpenStore(folder, zstd, compression)->HasKey(PictureKey(30))); });
     }
     state.SetLabel(compression == SqlitePreferenceFile::Compression::Never ? "uncompressed" : "zstd");
     timing.Report(state);

@@ -29,9 +29,10 @@ constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS preferences ("
                                      " value NOT NULL,"
                                      " encoding INTEGER NOT NULL DEFAULT 0,"
                                      " size INTEGER NOT NULL DEFAULT 0)";
-constexpr const char* kUpsert = "INSERT INTO preferences (key, kind, value, encoding, size) VALUES (?1, ?2, ?3, ?4, ?5)"
-                                " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value,"
-                                " encoding = excluded.encoding, size = excluded.size";
+constexpr const char* kUpsert =
+    "INSERT INTO preferences (key, kind, value, encoding, size) VALUES (?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value,"
+    " encoding = excluded.encoding, size = excluded.size";
 constexpr const char* kSelectAll = "SELECT key, kind, value, encoding, size FROM preferences";
 
 bool IsUnreadable(int result) {
@@ -159,7 +160,8 @@ SqlitePreferenceFile::Outcome SqlitePreferenceFile::Open() {
     }
     connection_ = std::make_unique<Connection>();
     Connection& c = *connection_;
-    int result = c.Note(sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
+    int result =
+        c.Note(sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
     if (result == SQLITE_OK) {
         sqlite3_busy_timeout(c.db, kBusyMilliseconds);
         std::string mode;
@@ -170,7 +172,8 @@ SqlitePreferenceFile::Outcome SqlitePreferenceFile::Open() {
         }
     }
     // FULL: a committed flush is on the platter before Store returns, so power loss keeps it.
-    for (const char* sql : {"PRAGMA synchronous = FULL", "PRAGMA journal_size_limit = 8388608", kCreateTable}) {
+    for (const char* sql :
+         {"PRAGMA synchronous = FULL", "PRAGMA journal_size_limit = 8388608", kCreateTable}) {
         if (result == SQLITE_OK) {
             result = c.Note(Run(c.db, sql));
         }

@@ -52,7 +52,8 @@ class Base64Invalid : public ::testing::TestWithParam<InvalidCase> {};
 
 TEST_P(Base64Invalid, DecodingRefuses) {
     const auto decoded = DecodeBase64(GetParam().text);
-    EXPECT_FALSE(decoded.has_value()) << "'" << GetParam().text << "' decoded to " << decoded->size() << " bytes";
+    EXPECT_FALSE(decoded.has_value())
+        << "'" << GetParam().text << "' decoded to " << decoded->size() << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,7 +34,8 @@ private:
 
 struct CacheUnderTest {
     explicit CacheUnderTest(std::vector<PreferenceEntry> stored)
-        : backing(new RecordingBacking(std::move(stored))), cache(std::unique_ptr<PreferenceBacking>(backing)) {}
+        : backing(new RecordingBacking(std::move(stored))),
+          cache(std::unique_ptr<PreferenceBacking>(backing)) {}
     RecordingBacking* backing; // owned by the cache
     PreferenceCache cache;
 };
@@ -70,7 +71,8 @@ TEST(PreferenceCache, AKeyHoldsTheKindLastSetAndTheOtherKindReadsAsTheFallback) 
 }
 
 TEST(PreferenceCache, FlushHandsOnlyTheChangedEntriesInOneCall) {
-    CacheUnderTest t({{"Theme", 1}, {"ColoringList0", std::string("AAAA")}, {"ColoringList1", std::string("BBBB")}});
+    CacheUnderTest t(
+        {{"Theme", 1}, {"ColoringList0", std::string("AAAA")}, {"ColoringList1", std::string("BBBB")}});
     t.cache.SetString("ColoringList1", "CCCC");
     t.cache.SetInt("screenShotNumber", 4);
     t.cache.SetInt("Theme", 1);                 // the value it already has

@@ -89,7 +89,8 @@ TEST_P(PreferenceCrash, KillDuringAFlushLeavesEveryEntryAtOneFlushedGeneration) 
     ::close(pipeFds[1]);
     int durable = 0;
     while (durable < c.flushesBeforeKill) {
-        ASSERT_EQ(::read(pipeFds[0], &durable, sizeof durable), ssize_t(sizeof durable)) << "the child stopped";
+        ASSERT_EQ(::read(pipeFds[0], &durable, sizeof durable), ssize_t(sizeof durable))
+            << "the child stopped";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(c.microsecondsInFlush));
     ::kill(child, SIGKILL);
@@ -115,7 +116,8 @@ TEST_P(PreferenceCrash, KillDuringAFlushLeavesEveryEntryAtOneFlushedGeneration) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, PreferenceCrash,
-                         ::testing::Values(CrashCase{"RightAfterAFlush", 1, 0}, CrashCase{"EarlyInAFlush", 1, 3000},
+                         ::testing::Values(CrashCase{"RightAfterAFlush", 1, 0},
+                                           CrashCase{"EarlyInAFlush", 1, 3000},
                                            CrashCase{"InsideTheThirdFlush", 2, 10000},
                                            CrashCase{"LateInAFlush", 3, 25000},
                                            CrashCase{"AfterManyFlushes", 6, 6000}),

@@ -67,13 +67,16 @@ TEST(SnapshotHistory, ARealisticSnapshotIsStoredInAFewKilobytes) {
     ZstdCompressor zstd;
     SnapshotHistory history(zstd);
     history.Append(samples::FewStrokes().pixels);
-    EXPECT_LT(history.StoredBytes(), size_t{16} << 10) << "raw canvas is " << samples::kSheetBytes << " bytes";
+    EXPECT_LT(history.StoredBytes(), size_t{16} << 10)
+        << "raw canvas is " << samples::kSheetBytes << " bytes";
 }
 
 // Stores blocks as they are, so every snapshot costs exactly its canvas size against the budget.
 class StoredAsIs : public Compressor {
 public:
-    std::vector<uint8_t> Compress(std::span<const uint8_t> data) override { return {data.begin(), data.end()}; }
+    std::vector<uint8_t> Compress(std::span<const uint8_t> data) override {
+        return {data.begin(), data.end()};
+    }
     bool Decompress(std::span<const uint8_t> block, std::span<uint8_t> destination) override {
         if (block.size() != destination.size()) {
             return false;
@@ -118,10 +121,10 @@ TEST(SnapshotHistory, RemoveNewestForgetsTheUndoneSnapshotsAndTheirBytes) {
 
 struct TrimCase {
     std::string name;
-    int count;          // snapshots 0 .. count-1, kTinyBytes each
+    int count; // snapshots 0 .. count-1, kTinyBytes each
     size_t budgetBytes;
     int currentIndex;
-    int dropped;        // expected
+    int dropped; // expected
     std::vector<int> left;
 };
 
@@ -151,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TrimCase{"StopsAtCurrentAfterUndos", 6, kTinyBytes, 2, 2, {2, 3, 4, 5}},
                       TrimCase{"CurrentIsOldestDropsNothing", 4, 0, 0, 0, {0, 1, 2, 3}},
                       TrimCase{"ZeroBudgetKeepsTheCurrentNewest", 4, 0, 3, 3, {3}},
-                      TrimCase{"NeverTheLastOne", 1, 0, 0, 0, {0}}), CaseName());
+                      TrimCase{"NeverTheLastOne", 1, 0, 0, 0, {0}}),
+    CaseName());
 
 // Hands out real zstd blocks, spoiled in one way, to see that CopyOut notices.
 class Spoiling : public Compressor {
@@ -161,10 +165,18 @@ public:
     std::vector<uint8_t> Compress(std::span<const uint8_t> data) override {
         std::vector<uint8_t> block = zstd_.Compress(data);
         switch (damage_) {
-        case Damage::FlipMiddleByte: block[block.size() / 2] ^= 0x20; break;
-        case Damage::CutLastByte: block.pop_back(); break;
-        case Damage::TrailingByte: block.push_back(0); break;
-        case Damage::FlipChecksum: block.back() ^= 0x01; break;
+        case Damage::FlipMiddleByte:
+            block[block.size() / 2] ^= 0x20;
+            break;
+        case Damage::CutLastByte:
+            block.pop_back();
+            break;
+        case Damage::TrailingByte:
+            block.push_back(0);
+            break;
+        case Damage::FlipChecksum:
+            block.back() ^= 0x01;
+            break;
         }
         return block;
     }
@@ -198,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, HistoryDamage,
                          ::testing::Values(DamageCase{"FlippedMiddleByte", Spoiling::Damage::FlipMiddleByte},
                                            DamageCase{"CutShort", Spoiling::Damage::CutLastByte},
                                            DamageCase{"TrailingGarbage", Spoiling::Damage::TrailingByte},
-                                           DamageCase{"WrongChecksum", Spoiling::Damage::FlipChecksum}), CaseName());
+                                           DamageCase{"WrongChecksum", Spoiling::Damage::FlipChecksum}),
+                         CaseName());
 
 TEST(SnapshotHistory, CopyOutRefusesAnIndexOutOfRangeOrACanvasOfAnotherSize) {
     StoredAsIs asIs;

@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 class StoreSession {
 public:
     explicit StoreSession(const std::string& folder, Log* log = nullptr)
-        : file_(new SqlitePreferenceFile(folder, zstd_, log)), cache_(std::unique_ptr<PreferenceBacking>(file_)) {}
+        : file_(new SqlitePreferenceFile(folder, zstd_, log)),
+          cache_(std::unique_ptr<PreferenceBacking>(file_)) {}
     PreferenceCache& operator*() { return cache_; }
     PreferenceCache* operator->() { return &cache_; }
 
@@ -44,7 +45,8 @@ std::string ReadWholeFile(const fs::path& path) {
 }
 
 void WriteWholeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -147,8 +149,8 @@ TEST(SqlitePreferenceFile, ASavedPictureTakesFarLessRoomOnDiskThanItsText) {
     }
     // Closing the last connection folds the write-ahead log into the database file.
     const auto onDisk = fs::file_size(folder / "preferences.db");
-    EXPECT_LT(onDisk, record.size() / 20) << "database of " << onDisk << " bytes for " << record.size()
-                                          << " characters of record";
+    EXPECT_LT(onDisk, record.size() / 20)
+        << "database of " << onDisk << " bytes for " << record.size() << " characters of record";
 }
 
 TEST(SqlitePreferenceFile, TheFilesAreReadableByTheirOwnerOnly) {
@@ -161,7 +163,8 @@ TEST(SqlitePreferenceFile, TheFilesAreReadableByTheirOwnerOnly) {
         for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm"}) {
             struct stat info {};
             ASSERT_EQ(::stat((folder / name).c_str(), &info), 0) << name;
-            EXPECT_EQ(info.st_mode & 0777, 0600U) << name << " has mode " << std::oct << (info.st_mode & 0777);
+            EXPECT_EQ(info.st_mode & 0777, 0600U)
+                << name << " has mode " << std::oct << (info.st_mode & 0777);
         }
     }
     ::umask(previous);
@@ -213,15 +216,16 @@ TEST_P(StoreDamage, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmptyAndWorks) 
 INSTANTIATE_TEST_SUITE_P(
     Files, StoreDamage,
     ::testing::Values(
-        DamageCase{"RandomBytes", [](const std::string& good) { return AsText(samples::RandomBytes(good.size(), 1)); }},
+        DamageCase{"RandomBytes",
+                   [](const std::string& good) { return AsText(samples::RandomBytes(good.size(), 1)); }},
         DamageCase{"PlainText", [](const std::string&) { return std::string("Theme=2\nMusicSetting=1\n"); }},
         DamageCase{"HeaderOverwritten",
                    [](const std::string& good) { return std::string(100, 'x') + good.substr(100); }},
         DamageCase{"PagesZeroedBehindTheHeader",
                    [](const std::string& good) {
                        std::string bad = good;
-                       std::fill(bad.begin() + 4096, bad.begin() + std::min<ptrdiff_t>(12288, ptrdiff_t(bad.size())),
-                                 '\0');
+                       std::fill(bad.begin() + 4096,
+                                 bad.begin() + std::min<ptrdiff_t>(12288, ptrdiff_t(bad.size())), '\0');
                        return bad;
                    }},
         DamageCase{"CutInHalf", [](const std::string& good) { return good.substr(0, good.size() / 2); }}),

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <concepts>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <string_view>
-#include <vector>
-#include <cstdint>
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 
 namespace quillory::testing {
 
-inline ::testing::AssertionResult SameBytes(std::span<const uint8_t> expected, std::span<const uint8_t> actual,
-                                            int canvasWidth = 0) {
+inline ::testing::AssertionResult SameBytes(std::span<const uint8_t> expected,
+                                            std::span<const uint8_t> actual, int canvasWidth = 0) {
     if (expected.size() != actual.size()) {
         return ::testing::AssertionFailure()
                << "sizes differ: expected " << expected.size() << " bytes, got " << actual.size();
@@ -31,14 +31,14 @@ inline ::testing::AssertionResult SameBytes(std::span<const uint8_t> expected, s
         return ::testing::AssertionSuccess();
     }
     const auto offset = static_cast<size_t>(e - expected.begin());
-    const auto wrong = std::count_if(expected.begin(), expected.end(), [&, i = size_t{0}](uint8_t b) mutable {
-        return b != actual[i++];
-    });
+    const auto wrong = std::count_if(expected.begin(), expected.end(),
+                                     [&, i = size_t{0}](uint8_t b) mutable { return b != actual[i++]; });
     std::ostringstream out;
     out << wrong << " of " << expected.size() << " bytes differ; first at byte " << offset;
     if (canvasWidth > 0) {
         const size_t pixel = offset / 4;
-        out << " (pixel x=" << pixel % size_t(canvasWidth) << " y=" << pixel / size_t(canvasWidth) << ", channel "
+        out << " (pixel x=" << pixel % size_t(canvasWidth) << " y=" << pixel / size_t(canvasWidth)
+            << ", channel "
             << "RGBA"[offset % 4] << ")";
     }
     out << ": expected " << int(*e) << ", got " << int(*a);
@@ -59,7 +59,9 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::string& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return std::filesystem::path(path_) / name; }
+    std::filesystem::path operator/(std::string_view name) const {
+        return std::filesystem::path(path_) / name;
+    }
 
 private:
     std::string path_;
@@ -77,8 +79,7 @@ public:
 
 // Names each instance of a parameterised test after the `name` field of its case.
 struct CaseName {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& instance) const {
+    template <typename Case> std::string operator()(const ::testing::TestParamInfo<Case>& instance) const {
         return instance.param.name;
     }
 };
@@ -92,10 +93,8 @@ namespace {
 
 // Case tables print as their names in failure messages instead of as raw bytes.
 template <typename Case>
-    requires std::same_as<decltype(Case::name), std::string>
-void PrintTo(const Case& testCase, std::ostream* out) {
-    *out << testCase.name;
-}
+requires std::same_as<decltype(Case::name), std::string>
+void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.name; }
 
 } // namespace
 } // namespace quillory
