@@ -7,6 +7,7 @@ Modes:
            Stray one-pixel steps left by the threshold are thickened to the minimum line width.
   bleed    sticker, icon or logo: alpha kept; fully transparent pixels take the colour of their
            nearest painted neighbour, so filtered scaling at run time does not darken the edges.
+  watermark  as bleed, then every alpha scaled down so the mark lies lightly over a capture.
 Usage: finish_png.py MODE RENDERED.png OUT.png
 """
 
@@ -18,6 +19,7 @@ import pngio
 
 kBleedPasses = 6
 kThickenPasses = 3
+kWatermarkOpacity = 0.6
 
 
 def load_rendered(path):
@@ -77,9 +79,14 @@ def bleed(picture):
             data[i * 4:i * 4 + 3] = b"\x00\x00\x00"
 
 
+def watermark(picture):
+    bleed(picture)
+    picture.data[3::4] = bytes(int(a * kWatermarkOpacity) for a in picture.alpha())
+
+
 def main(mode, rendered, out):
     picture = load_rendered(rendered)
-    {"outline": outline, "bleed": bleed}[mode](picture)
+    {"outline": outline, "bleed": bleed, "watermark": watermark}[mode](picture)
     pngio.write_png(out, picture)
     return 0
 
