@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace quillory {
 
 namespace {
-
-constexpr int kMaxChannels = 4;
 
 size_t PixelOffset(int x, int y, int width, int channels) {
     return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
@@ -44,26 +43,35 @@ int NearestIndex(int i, int from, int to) {
 }
 
 void ScalePoint(const SourcePixels& source, const TargetPixels& target) {
-    std::vector<int> columns(static_cast<size_t>(target.width));
+    std::vector<size_t> columns(static_cast<size_t>(target.width));
     for (int x = 0; x < target.width; ++x) {
-        columns[static_cast<size_t>(x)] = NearestIndex(x, source.width, target.width);
+        columns[static_cast<size_t>(x)] = PixelOffset(NearestIndex(x, source.width, target.width), 0, 0,
+                                                      source.channels);
     }
+    const bool sameLayout = source.channels == target.channels;
     for (int y = 0; y < target.height; ++y) {
-        const int sy = NearestIndex(y, source.height, target.height);
-        for (int x = 0; x < target.width; ++x) {
-            CopyPixel(&source.bytes[PixelOffset(columns[static_cast<size_t>(x)], sy, source.width, source.channels)],
-                      source.channels, &target.bytes[PixelOffset(x, y, target.width, target.channels)],
-                      target.channels);
+        const uint8_t* row = &source.bytes[PixelOffset(0, NearestIndex(y, source.height, target.height), source.width,
+                                                       source.channels)];
+        uint8_t* out = &target.bytes[PixelOffset(0, y, target.width, target.channels)];
+        for (const size_t column : columns) {
+            if (sameLayout && target.channels == 4) {
+                std::memcpy(out, row + column, 4); // a fixed size becomes one 32-bit move
+            } else {
+                CopyPixel(row + column, source.channels, out, target.channels);
+            }
+            out += target.channels;
         }
     }
 }
 
 // Where the centre of target index i falls between two source indices, and how far towards the
-// second one it lies.
+// second one it lies, in 1/256 steps: integer weights keep the inner loop free of float conversions.
+constexpr int kWeightOne = 256;
+
 struct Tap {
     int first = 0;
     int second = 0;
-    float weight = 0.0f;
+    int weight = 0; // 0 .. kWeightOne
 };
 
 std::vector<Tap> BilinearTaps(int from, int to) {
@@ -72,35 +80,56 @@ std::vector<Tap> BilinearTaps(int from, int to) {
     for (int i = 0; i < to; ++i) {
         const double centre = std::clamp((i + 0.5) * ratio - 0.5, 0.0, static_cast<double>(from - 1));
         const int first = static_cast<int>(std::floor(centre));
-        taps[static_cast<size_t>(i)] = {first, std::min(first + 1, from - 1), static_cast<float>(centre - first)};
+        const auto weight = static_cast<int>(std::lround((centre - first) * kWeightOne));
+        taps[static_cast<size_t>(i)] = {first, std::min(first + 1, from - 1), weight};
     }
     return taps;
 }
 
-float Channel(const SourcePixels& source, int x, int y, int c) {
-    if (c >= source.channels) {
-        return 255.0f;
+// One target row: for each pixel, the four source pixels around its centre, weighted. The channel
+// counts are template arguments so that the channel loops unroll.
+template <int SourceChannels, int TargetChannels>
+void BilinearRow(const uint8_t* bottom, const uint8_t* top, int rowWeight, std::span<const Tap> columns,
+                 uint8_t* out) {
+    constexpr int kHalf = kWeightOne * kWeightOne / 2; // rounds the final division to nearest
+    constexpr int kShared = std::min(SourceChannels, TargetChannels);
+    const int rowKeep = kWeightOne - rowWeight;
+    for (const Tap& col : columns) {
+        const uint8_t* b0 = bottom + col.first * SourceChannels;
+        const uint8_t* b1 = bottom + col.second * SourceChannels;
+        const uint8_t* t0 = top + col.first * SourceChannels;
+        const uint8_t* t1 = top + col.second * SourceChannels;
+        const int keep = kWeightOne - col.weight;
+        for (int c = 0; c < kShared; ++c) {
+            const int lower = b0[c] * keep + b1[c] * col.weight;
+            const int upper = t0[c] * keep + t1[c] * col.weight;
+            out[c] = static_cast<uint8_t>((lower * rowKeep + upper * rowWeight + kHalf) >> 16);
+        }
+        for (int c = kShared; c < TargetChannels; ++c) {
+            out[c] = 255; // a source without alpha is opaque
+        }
+        out += TargetChannels;
     }
-    return source.bytes[PixelOffset(x, y, source.width, source.channels) + static_cast<size_t>(c)];
+}
+
+using BilinearRowFunction = void (*)(const uint8_t*, const uint8_t*, int, std::span<const Tap>, uint8_t*);
+
+BilinearRowFunction PickBilinearRow(int sourceChannels, int targetChannels) {
+    if (sourceChannels == 4) {
+        return targetChannels == 4 ? &BilinearRow<4, 4> : &BilinearRow<4, 3>;
+    }
+    return targetChannels == 4 ? &BilinearRow<3, 4> : &BilinearRow<3, 3>;
 }
 
 void ScaleBilinear(const SourcePixels& source, const TargetPixels& target) {
     const std::vector<Tap> columns = BilinearTaps(source.width, target.width);
     const std::vector<Tap> rows = BilinearTaps(source.height, target.height);
+    const BilinearRowFunction scaleRow = PickBilinearRow(source.channels, target.channels);
     for (int y = 0; y < target.height; ++y) {
         const Tap& row = rows[static_cast<size_t>(y)];
-        for (int x = 0; x < target.width; ++x) {
-            const Tap& col = columns[static_cast<size_t>(x)];
-            uint8_t* out = &target.bytes[PixelOffset(x, y, target.width, target.channels)];
-            for (int c = 0; c < std::min(target.channels, kMaxChannels); ++c) {
-                const float bottom = Channel(source, col.first, row.first, c) * (1.0f - col.weight) +
-                                     Channel(source, col.second, row.first, c) * col.weight;
-                const float top = Channel(source, col.first, row.second, c) * (1.0f - col.weight) +
-                                  Channel(source, col.second, row.second, c) * col.weight;
-                const float value = bottom * (1.0f - row.weight) + top * row.weight;
-                out[c] = static_cast<uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
-            }
-        }
+        scaleRow(&source.bytes[PixelOffset(0, row.first, source.width, source.channels)],
+                 &source.bytes[PixelOffset(0, row.second, source.width, source.channels)], row.weight, columns,
+                 &target.bytes[PixelOffset(0, y, target.width, target.channels)]);
     }
 }
 

@@ -20,7 +20,7 @@ void CollectSubtree(EngineObject& object, Include include, std::vector<EngineObj
     }
 }
 
-bool IsWithin(const EngineObject* candidate, const EngineObject& root) {
+[[maybe_unused]] bool IsWithin(const EngineObject* candidate, const EngineObject& root) {
     for (; candidate != nullptr; candidate = candidate->ParentObject()) {
         if (candidate == &root) {
             return true;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/engine/EngineTestKit.h"
 
 namespace quillory {
@@ -59,8 +61,9 @@ protected:
 };
 
 std::string Show(RectF r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-           std::to_string(r.height) + ")";
+    std::ostringstream out;
+    out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    return out.str();
 }
 
 void ExpectRect(RectF actual, RectF expected) {
