@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "board/Dab.h"
+#include "board/PixelWrites.h"
+#include "tests/pixels/ScriptedRandom.h"
+#include "tests/pixels/TinyCanvas.h"
+
+namespace quillory {
+namespace {
+
+using testing::kLock;
+using testing::kPaint;
+using testing::SamePicture;
+using testing::ScriptedRandom;
+using testing::TinyCanvas;
+
+constexpr ByteColor kRed{255, 0, 0, 255};
+constexpr ByteColor kSheet{255, 255, 255, 255};
+
+struct Visited {
+    int x;
+    int y;
+    size_t index;
+    friend bool operator==(const Visited&, const Visited&) = default;
+};
+
+std::vector<Visited> Visit(const TinyCanvas& canvas, AreaLock lock, Dab dab) {
+    TinyCanvas copy = canvas;
+    std::vector<Visited> out;
+    ForEachDabPixel(copy.View(), lock, dab, [&](size_t i, int px, int py) { out.push_back({px, py, i}); });
+    return out;
+}
+
+// The footprint exactly as described: every k of the square, in order, with each test in turn.
+std::vector<Visited> ReferenceFootprint(const TinyCanvas& canvas, AreaLock lock, Dab dab) {
+    std::vector<Visited> out;
+    const int r = dab.radius;
+    if (4 * r * r < 1) {
+        return out;
+    }
+    for (int k = 0; k < 4 * r * r; ++k) {
+        const int dx = k % (2 * r) - r;
+        const int dy = k / (2 * r) - r;
+        const int px = dab.x + dx;
+        const int py = dab.y + dy;
+        if (dx * dx + dy * dy >= r * r || px < 0 || py < 0 || px >= canvas.width || py >= canvas.height) {
+            continue;
+        }
+        const size_t i = canvas.Index(px, py);
+        if (lock.IsOn() && lock.mask[i] != 1) {
+            continue;
+        }
+        out.push_back({px, py, i});
+    }
+    return out;
+}
+
+struct FootprintCase {
+    std::string name;
+    int radius;
+    size_t pixels;
+};
+
+class FootprintSize : public ::testing::TestWithParam<FootprintCase> {};
+
+TEST_P(FootprintSize, CountsThePixelsStrictlyInsideTheCircle) {
+    const TinyCanvas canvas(40, 40, kSheet);
+    EXPECT_EQ(Visit(canvas, {}, {20, 20, GetParam().radius}).size(), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, FootprintSize,
+                         ::testing::Values(FootprintCase{"r0", 0, 0}, FootprintCase{"r1", 1, 1},
+                                           FootprintCase{"r2", 2, 9}, FootprintCase{"r3", 3, 25},
+                                           FootprintCase{"r4", 4, 45}, FootprintCase{"r8", 8, 193},
+                                           FootprintCase{"negative", -3, 0}),
+                         [](const auto& p) { return p.param.name; });
+
+TEST(Footprint, VisitsInTheOrderOfTheSquareScanWithClippingAndLock) {
+    TinyCanvas canvas(11, 9, kSheet);
+    std::vector<uint8_t> lock(canvas.bytes.size(), 0);
+    for (size_t i = 0; i < lock.size(); i += 4) {
+        lock[i] = static_cast<uint8_t>((i / 4) % 3 == 0 ? 2 : 1); // every third slot holds a 2: blocked
+    }
+    for (const Dab dab : {Dab{5, 4, 3}, Dab{0, 0, 8}, Dab{10, 8, 5}, Dab{-3, 4, 5}, Dab{5, 12, 4}}) {
+        for (const AreaLock areaLock : {AreaLock{}, AreaLock{lock}}) {
+            EXPECT_EQ(Visit(canvas, areaLock, dab), ReferenceFootprint(canvas, areaLock, dab))
+                << "dab at (" << dab.x << ", " << dab.y << ") radius " << dab.radius
+                << (areaLock.IsOn() ? " locked" : "");
+        }
+    }
+}
+
+TEST(SolidDab, RadiusTwoIsASquareAndThreeAFiveByFiveSquare) {
+    TinyCanvas canvas(7, 7, kSheet);
+    DrawSolidDab(canvas.View(), {}, {1, 5, 2}, kRed);
+    DrawSolidDab(canvas.View(), {}, {4, 2, 3}, {0, 0, 0, 255});
+    // clang-format off
+    EXPECT_TRUE(SamePicture(canvas, TinyCanvas{"RRR....",
+                                               "RRR....",
+                                               "RR#####",
+                                               "..#####",
+                                               "..#####",
+                                               "..#####",
+                                               "..#####"}));
+    // clang-format on
+}
+
+TEST(SolidDab, AtTheCornerPaintsOnlyTheQuarterOnTheCanvas) {
+    TinyCanvas canvas(5, 5, kSheet);
+    DrawSolidDab(canvas.View(), {}, {0, 0, 4}, kRed);
+    // clang-format off
+    EXPECT_TRUE(SamePicture(canvas, TinyCanvas{".....",
+                                               "RRR..",
+                                               "RRRR.",
+                                               "RRRR.",
+                                               "RRRR."}));
+    // clang-format on
+}
+
+TEST(SolidDab, FarOffTheCanvasChangesNothing) {
+    TinyCanvas canvas(5, 5, kSheet);
+    const TinyCanvas before = canvas;
+    DrawSolidDab(canvas.View(), {}, {-100, -100, 4}, kRed);
+    DrawSolidDab(canvas.View(), {}, {2, 2, 0}, kRed);
+    EXPECT_TRUE(SamePicture(canvas, before));
+}
+
+TEST(SolidDab, PaintsOnlyWhereTheLockByteIsOne) {
+    TinyCanvas canvas(5, 5, kSheet);
+    // clang-format off
+    TinyCanvas lock{{"11...",
+                     "11...",
+                     "111..",
+                     "11...",
+                     "11..."}, kLock};
+    // clang-format on
+    lock.bytes[lock.Index(0, 0)] = 2; // neither 0 nor 1: blocked as well
+    DrawSolidDab(canvas.View(), AreaLock{lock.bytes}, {2, 2, 3}, kRed);
+    // clang-format off
+    EXPECT_TRUE(SamePicture(canvas, TinyCanvas{"RR...",
+                                               "RR...",
+                                               "RRR..",
+                                               "RR...",
+                                               ".R..."}));
+    // clang-format on
+}
+
+TEST(AreaLockOfABoard, IsOffWithoutAreaLockWhateverTheMaskHolds) {
+    const std::vector<uint8_t> mask(16, 0);
+    EXPECT_TRUE(AreaLock::When(false, mask).Allows(4));
+    EXPECT_FALSE(AreaLock::When(true, mask).Allows(4));
+}
+
+struct MarkerCase {
+    std::string name;
+    ByteColor color;
+    ByteColor canvas;
+    int channel;                 // the channel whose run is checked
+    std::vector<int> firstSteps; // the channel before the first blend and after each of the next
+    int settlesAt;               // where repeated blends leave it
+    int alphaAfter;
+};
+
+class MarkerSequence : public ::testing::TestWithParam<MarkerCase> {};
+
+int Channel(const uint8_t* pixel, int channel) {
+    return pixel[channel];
+}
+
+TEST_P(MarkerSequence, MovesEachChannelByTheTruncatedShare) {
+    const MarkerCase& c = GetParam();
+    uint8_t pixel[4] = {c.canvas.r, c.canvas.g, c.canvas.b, c.canvas.a};
+    const MarkerWeights weights = MarkerWeights::For(c.color);
+    std::vector<int> steps{Channel(pixel, c.channel)};
+    while (steps.size() < c.firstSteps.size()) {
+        MarkerBlend(pixel, c.color, weights);
+        steps.push_back(Channel(pixel, c.channel));
+    }
+    EXPECT_EQ(steps, c.firstSteps);
+    for (int i = 0; i < 300; ++i) {
+        MarkerBlend(pixel, c.color, weights);
+    }
+    EXPECT_EQ(Channel(pixel, c.channel), c.settlesAt);
+    EXPECT_EQ(int{pixel[3]}, c.alphaAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colors, MarkerSequence,
+    ::testing::Values(
+        MarkerCase{"RedOverWhiteFallsAllTheWay", kRed, kSheet, 1, {255, 229, 206, 185}, 0, 255},
+        MarkerCase{"TranslucentColourLeavesAlphaAlone",
+                   {255, 255, 255, 128},
+                   {0, 0, 0, 200},
+                   0,
+                   {0, 12, 24, 35},
+                   236,
+                   200},
+        MarkerCase{"WhiteOverBlackStallsBelowWhite", kSheet, {0, 0, 0, 255}, 2, {0, 25, 48, 68}, 246, 255},
+        MarkerCase{"OpaqueColourMovesTheAlphaToo", kRed, {255, 255, 255, 0}, 3, {0, 25, 48, 68}, 246, 246}),
+    [](const auto& p) { return p.param.name; });
+
+TEST(MarkerDab, BlendsEachFootprintPixelOnce) {
+    TinyCanvas canvas(3, 3, kSheet);
+    DrawMarkerDab(canvas.View(), {}, {1, 1, 2}, kRed);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(testing::Describe(canvas.At(x, y)), "(255, 229, 229, 255)") << x << ", " << y;
+        }
+    }
+}
+
+TEST(MagicDab, DrawsOncePerPaintedPixelAndBlendsOnOne) {
+    TinyCanvas canvas(4, 4, kSheet);
+    // clang-format off
+    TinyCanvas lock{{"1111",
+                     "1111",
+                     "1111",
+                     ".111"}, kLock};
+    // clang-format on
+    ScriptedRandom random({1, 0});
+    DrawMagicDab(canvas.View(), AreaLock{lock.bytes}, {0, 0, 2}, kRed, random);
+    // Footprint order on the canvas: (1, 0), (0, 1), (1, 1); (0, 0) is locked out and draws nothing.
+    EXPECT_EQ(random.requests, (std::vector<std::pair<int, int>>{{0, 2}, {0, 2}, {0, 2}}));
+    EXPECT_EQ(testing::Describe(canvas.At(0, 0)), "(255, 255, 255, 255)");
+    EXPECT_EQ(testing::Describe(canvas.At(1, 0)), "(255, 229, 229, 255)");
+    EXPECT_EQ(testing::Describe(canvas.At(0, 1)), "(255, 0, 0, 255)");
+    EXPECT_EQ(testing::Describe(canvas.At(1, 1)), "(255, 229, 229, 255)");
+}
+
+// An 8 x 8 pattern, column by column, whose texel (u, v) is (16u, 16v, 7, 200).
+std::vector<uint8_t> NumberedPattern(int size) {
+    std::vector<uint8_t> bytes;
+    for (int u = 0; u < size; ++u) {
+        for (int v = 0; v < size; ++v) {
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(16 * u), static_cast<uint8_t>(16 * v), 7, 200});
+        }
+    }
+    return bytes;
+}
+
+class PatternTiling : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(PatternTiling, EveryRepeatTakesTheSameTexel) {
+    const std::vector<uint8_t> bytes = NumberedPattern(8);
+    const PatternView pattern{bytes, 8};
+    const auto [px, py] = GetParam();
+    TinyCanvas canvas(16, 16, kSheet);
+    DrawPatternDab(canvas.View(), {}, {px, py, 1}, pattern);
+    EXPECT_EQ(testing::Describe(canvas.At(px, py)), "(48, 80, 7, 200)"); // texel (3, 5), its alpha copied
+}
+
+INSTANTIATE_TEST_SUITE_P(Repeats, PatternTiling,
+                         ::testing::Values(std::make_tuple(3, 5), std::make_tuple(11, 5),
+                                           std::make_tuple(3, 13), std::make_tuple(11, 13)),
+                         [](const auto& p) {
+                             return "at_" + std::to_string(std::get<0>(p.param)) + "_" +
+                                    std::to_string(std::get<1>(p.param));
+                         });
+
+TEST(PatternDab, WithoutAPatternPaintsNothing) {
+    TinyCanvas canvas(4, 4, kSheet);
+    const TinyCanvas before = canvas;
+    DrawPatternDab(canvas.View(), {}, {1, 1, 2}, PatternView{});
+    EXPECT_TRUE(SamePicture(canvas, before));
+}
+
+} // namespace
+} // namespace quillory

@@ -1,0 +1,175 @@
+// The span fill against the plain breadth-first reference on many random boards: outlines of
+// lines and blobs, canvases of near-threshold colours, random seeds and paint colours (the seed's
+// own colour among them, to reach the already-filled stop), each decision buffer and each write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/FloodFill.h"
+#include "tests/pixels/ReferenceFloodFill.h"
+#include "tests/pixels/TinyCanvas.h"
+
+namespace quillory {
+namespace {
+
+using testing::ReferenceFill;
+using testing::ReferenceStop;
+using testing::ReferenceWrite;
+using testing::TinyCanvas;
+
+// Colours a few steps either side of the threshold from each other, so similarity is often close.
+const ByteColor kShades[] = {{255, 255, 255, 255}, {127, 255, 255, 255}, {126, 255, 255, 255},
+                             {0, 0, 0, 255},       {0, 0, 0, 0},         {128, 128, 128, 128},
+                             {255, 0, 0, 255},     {0, 129, 0, 127},     {200, 200, 200, 70}};
+
+struct RandomBoard {
+    std::mt19937 random;
+
+    explicit RandomBoard(unsigned seed) : random(seed) {}
+
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    ByteColor Shade() { return kShades[Uniform(0, static_cast<int>(std::size(kShades)) - 1)]; }
+
+    // Rectangles, straight and staircase lines over a background: regions with holes, corridors,
+    // diagonal corners and one-pixel pockets.
+    TinyCanvas Picture(int width, int height) {
+        TinyCanvas picture(width, height, Shade());
+        const int strokes = Uniform(0, 12);
+        for (int s = 0; s < strokes; ++s) {
+            const ByteColor color = Shade();
+            int x = Uniform(0, width - 1);
+            int y = Uniform(0, height - 1);
+            const int kind = Uniform(0, 2);
+            if (kind == 0) { // a rectangle
+                const int x1 = std::min(width - 1, x + Uniform(0, width / 2));
+                const int y1 = std::min(height - 1, y + Uniform(0, height / 2));
+                for (int ry = y; ry <= y1; ++ry) {
+                    for (int rx = x; rx <= x1; ++rx) {
+                        picture.Set(rx, ry, color);
+                    }
+                }
+                continue;
+            }
+            // A walk of one-pixel steps: straight along an axis, or a staircase touching at corners.
+            const int sx = Uniform(0, 1) * 2 - 1;
+            const int sy = Uniform(0, 1) * 2 - 1;
+            const bool horizontal = Uniform(0, 1) == 1;
+            for (int step = Uniform(1, width + height); step > 0 && picture.View().Contains(x, y); --step) {
+                picture.Set(x, y, color);
+                if (kind == 2 || horizontal) {
+                    x += sx;
+                }
+                if (kind == 2 || !horizontal) {
+                    y += sy;
+                }
+            }
+        }
+        const int specks = Uniform(0, width * height / 8);
+        for (int s = 0; s < specks; ++s) {
+            picture.Set(Uniform(0, width - 1), Uniform(0, height - 1), Shade());
+        }
+        return picture;
+    }
+
+    std::vector<uint8_t> Bytes(size_t count) {
+        std::vector<uint8_t> bytes(count);
+        for (auto& b : bytes) {
+            b = static_cast<uint8_t>(Uniform(0, 255));
+        }
+        return bytes;
+    }
+};
+
+enum class Decider { Canvas, Outline };
+
+std::string Describe(int trial, Decider decider, ReferenceWrite write, int x, int y,
+                     const TinyCanvas& canvas) {
+    return "trial " + std::to_string(trial) +
+           (decider == Decider::Canvas ? ", canvas decides" : ", outline decides") +
+           (write == ReferenceWrite::Color     ? ", solid"
+            : write == ReferenceWrite::Pattern ? ", pattern"
+                                               : ", lock search") +
+           ", seed (" + std::to_string(x) + ", " + std::to_string(y) + ") on " +
+           std::to_string(canvas.width) + "x" + std::to_string(canvas.height);
+}
+
+TEST(FloodFillAgainstReference, SameCanvasAndLockMaskOnRandomBoards) {
+    FloodFill fill; // one workspace for every trial, as the board keeps it
+    RandomBoard board(20240611);
+    int failures = 0;
+    int stops = 0;
+    int lonelySeeds = 0;
+    int wideRegions = 0;
+    for (int trial = 0; trial < 4000 && failures < 3; ++trial) {
+        const int width = board.Uniform(1, 40);
+        const int height = board.Uniform(1, 30);
+        const TinyCanvas canvas = board.Picture(width, height);
+        const TinyCanvas outline = board.Picture(width, height);
+        const auto decider = board.Uniform(0, 1) == 0 ? Decider::Canvas : Decider::Outline;
+        const auto write = static_cast<ReferenceWrite>(board.Uniform(0, decider == Decider::Outline ? 2 : 1));
+        const int x = board.Uniform(0, width - 1);
+        const int y = board.Uniform(0, height - 1);
+        const TinyCanvas& decision = decider == Decider::Canvas ? canvas : outline;
+        const ByteColor paint = board.Uniform(0, 3) == 0 ? decision.At(x, y) : board.Shade();
+        const int patternWidth = board.Uniform(1, 4);
+        const std::vector<uint8_t> patternBytes =
+            board.Bytes(static_cast<size_t>(patternWidth * board.Uniform(1, 4)) * 4);
+        const PatternView pattern{patternBytes, patternWidth};
+        const std::vector<uint8_t> oldLock = board.Bytes(canvas.bytes.size());
+
+        TinyCanvas expected = canvas;
+        std::vector<uint8_t> expectedLock = oldLock;
+        ReferenceFill reference{decider == Decider::Canvas ? expected.bytes.data() : outline.bytes.data(),
+                                &expected.bytes,
+                                &expectedLock,
+                                width,
+                                height,
+                                write,
+                                write == ReferenceWrite::Color ? ReferenceStop::WhenSeedHasTheColor
+                                                               : ReferenceStop::Never,
+                                paint,
+                                pattern,
+                                board.Uniform(0, 1) == 1};
+        reference.Run(x, y);
+
+        TinyCanvas actual = canvas;
+        std::vector<uint8_t> actualLock = oldLock;
+        const FloodFill::Decision decides{decider == Decider::Canvas ? actual.bytes : outline.bytes, width,
+                                          height};
+        switch (write) {
+        case ReferenceWrite::Color: fill.FillSolid(decides, x, y, actual.View(), paint, actualLock); break;
+        case ReferenceWrite::Pattern:
+            fill.FillPattern(decides, x, y, actual.View(), pattern, actualLock);
+            break;
+        case ReferenceWrite::Nothing: fill.MarkRegion(decides, x, y, actualLock); break;
+        }
+
+        const bool stopped = write == ReferenceWrite::Color && paint == decision.At(x, y);
+        stops += stopped ? 1 : 0;
+        lonelySeeds += !stopped && fill.RegionPixels() == 0 ? 1 : 0;
+        wideRegions += !stopped && fill.RegionPixels() >= 50 ? 1 : 0;
+        const bool canvasSame = actual.bytes == expected.bytes;
+        const bool lockSame = actualLock == expectedLock;
+        if (!canvasSame || !lockSame) {
+            ++failures;
+            ADD_FAILURE() << Describe(trial, decider, write, x, y, canvas) << "\n"
+                          << (canvasSame ? "" : testing::SamePicture(actual, expected).message()) << "\n"
+                          << (lockSame
+                                  ? ""
+                                  : testing::SamePicture(testing::LockPicture(actualLock, width, height),
+                                                         testing::LockPicture(expectedLock, width, height),
+                                                         testing::kLock)
+                                        .message());
+        }
+    }
+    // The boards must reach every outcome often enough to mean something.
+    EXPECT_GT(stops, 200);
+    EXPECT_GT(lonelySeeds, 100);
+    EXPECT_GT(wideRegions, 1000);
+}
+
+} // namespace
+} // namespace quillory
