@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "board/ByteColor.h"
+#include "board/FloodFill.h"
 #include "board/SnapshotHistory.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -120,6 +121,7 @@ private:
     // Beyond the documented state: the canvas rows changed since the last upload, [begin, end).
     int dirtyRowBegin = 0;
     int dirtyRowEnd = 0;
+    FloodFill fillWorkspace; // reused by the fills and the area-lock search, so they do not allocate
 
 public:
     // Engine hooks: creation set-up, and the per-frame step after all other per-frame work.
