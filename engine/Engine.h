@@ -37,6 +37,7 @@ using SceneBuilder = std::function<void(SceneControl& scenes, const Services& se
 class Engine {
 public:
     explicit Engine(EngineConfig config);
+    // Destroys every object, so components get OnDestroy: the device services must outlive it.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

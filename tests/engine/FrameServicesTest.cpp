@@ -1,0 +1,93 @@
+// What a component reads from the frame services: game time as of this frame, the pointer sample
+// of this frame, and cameras sized to the screen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/engine/EngineTestKit.h"
+
+namespace quillory {
+namespace {
+
+using namespace enginetest;
+
+// Records, in each OnFrame, what the services say.
+class ServiceReader : public Component {
+public:
+    void OnFrame() override {
+        times.push_back(Platform().clock->SinceStart());
+        deltas.push_back(Platform().clock->FrameDelta());
+        pointers.push_back(Platform().input->Pointer());
+    }
+    std::vector<double> times;
+    std::vector<double> deltas;
+    std::vector<PointerState> pointers;
+};
+
+class FrameServicesTest : public ::testing::Test {
+protected:
+    FrameServicesTest() : engine_({640, 480, 3}) {
+        engine_.RegisterScene("s", [this](SceneControl& scenes, const Services&) {
+            reader_ = &scenes.CreateObject("reader").Add<ServiceReader>();
+        });
+        engine_.LoadSceneNow("s");
+    }
+
+    Engine engine_;
+    RecordingDrawer drawer_;
+    ServiceReader* reader_ = nullptr;
+};
+
+TEST_F(FrameServicesTest, GameTimeAdvancesByEachFramesStepBeforeTheFrameRuns) {
+    EXPECT_EQ(engine_.GetServices().clock->SinceStart(), 0.0);
+    engine_.RunFrame(Idle(), 0.25, drawer_);
+    engine_.RunFrame(Idle(), 0.5, drawer_);
+    engine_.RunFrame(Idle(), 0.125, drawer_);
+    EXPECT_THAT(reader_->times, ::testing::ElementsAre(0.25, 0.75, 0.875));
+    EXPECT_THAT(reader_->deltas, ::testing::ElementsAre(0.25, 0.5, 0.125));
+    EXPECT_EQ(engine_.FrameCount(), 3u);
+}
+
+TEST_F(FrameServicesTest, ThePointerIsTheSampleGivenToThisFrame) {
+    engine_.RunFrame(Press({10, 20}), kStep, drawer_);
+    engine_.RunFrame(Hold({11, 21}), kStep, drawer_);
+    engine_.RunFrame(Release({12, 22}), kStep, drawer_);
+    ASSERT_EQ(reader_->pointers.size(), 3u);
+    EXPECT_TRUE(reader_->pointers[0].pressed && reader_->pointers[0].held);
+    EXPECT_TRUE(!reader_->pointers[1].pressed && reader_->pointers[1].held);
+    EXPECT_TRUE(reader_->pointers[2].released && !reader_->pointers[2].held);
+    EXPECT_EQ(reader_->pointers[2].position, (Vec2{12, 22}));
+}
+
+// Reads the camera's size when it is created, as the board does to build its quad.
+class CameraSizeReader : public Component {
+public:
+    void OnCreate() override {
+        const Camera* camera = Platform().scenes->FindFirst<Camera>();
+        size = {float(camera->PixelWidth()), float(camera->PixelHeight())};
+    }
+    Vec2 size{};
+};
+
+TEST(CameraSizeTest, CamerasHaveTheScreenSizeFromCreationAndAreResetBeforeEveryFrame) {
+    Engine engine({640, 480, 1});
+    Camera* camera = nullptr;
+    CameraSizeReader* reader = nullptr;
+    engine.RegisterScene("s", [&](SceneControl& scenes, const Services&) {
+        camera = &scenes.CreateObject("camera").Add<Camera>();
+        reader = &scenes.CreateObject("board").Add<CameraSizeReader>();
+    });
+    engine.LoadSceneNow("s");
+    EXPECT_EQ(reader->size, (Vec2{640, 480}));
+
+    camera->pixelWidth = 1;
+    camera->pixelHeight = 1;
+    RecordingDrawer drawer;
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_EQ(camera->PixelWidth(), 640);
+    EXPECT_EQ(camera->PixelHeight(), 480);
+    auto& late = engine.GetServices().scenes->CreateObject("late camera").Add<Camera>();
+    EXPECT_EQ(late.PixelWidth(), 640);
+}
+
+} // namespace
+} // namespace quillory
