@@ -1,0 +1,44 @@
+#include "backend/sdl/OffscreenDrawer.h"
+
+#include <SDL.h>
+
+namespace quillory {
+
+OffscreenDrawer::OffscreenDrawer(int width, int height) {
+    // No subsystem is needed for a software renderer on a surface: no window, no display.
+    if (SDL_Init(0) != 0) {
+        error_ = SDL_GetError();
+        return;
+    }
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (surface_ == nullptr) {
+        error_ = SDL_GetError();
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        error_ = SDL_GetError();
+        return;
+    }
+    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, width, height, FrameTarget::RendererOutput);
+}
+
+OffscreenDrawer::~OffscreenDrawer() {
+    drawer_.reset(); // its SDL textures belong to the renderer
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_ != nullptr) {
+        SDL_FreeSurface(surface_);
+    }
+}
+
+void OffscreenDrawer::Draw(DrawList& frame) {
+    if (drawer_ != nullptr) {
+        drawer_->Draw(frame);
+    }
+}
+
+bool OffscreenDrawer::ReadFrame(RenderTarget& target) { return drawer_ != nullptr && drawer_->ReadFrame(target); }
+
+} // namespace quillory

@@ -1,0 +1,39 @@
+// Draws frames without a display: SDL's software renderer on an XRGB8888 surface in memory. It
+// needs no video driver and gives the same bytes on every run, which golden images rely on.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend/sdl/SdlFrameDrawer.h"
+#include "engine/FrameDrawer.h"
+
+struct SDL_Surface;
+
+namespace quillory {
+
+class OffscreenDrawer : public FrameDrawer {
+public:
+    OffscreenDrawer(int width, int height);
+    ~OffscreenDrawer() override;
+    OffscreenDrawer(const OffscreenDrawer&) = delete;
+    OffscreenDrawer& operator=(const OffscreenDrawer&) = delete;
+
+    // False when SDL could not make the surface or renderer; Error() then says why.
+    bool Ready() const { return drawer_ != nullptr; }
+    const std::string& Error() const { return error_; }
+
+    void Draw(DrawList& frame) override;
+    bool ReadFrame(RenderTarget& target) override;
+    void Present() override {}
+
+    const SdlTextureCache* Textures() const { return drawer_ ? &drawer_->Textures() : nullptr; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlFrameDrawer> drawer_;
+    std::string error_;
+};
+
+} // namespace quillory

@@ -1,0 +1,57 @@
+// Draws the engine's DrawList with an SDL_Renderer and keeps the frame readable. The frame is
+// drawn into an opaque XRGB8888 target (the renderer's own surface, or a texture that Present
+// copies to the window), so blending never lowers its alpha and read-back is exact.
+#pragma once
+
+#include <vector>
+
+#include "backend/sdl/SdlTextureCache.h"
+#include "engine/FrameDrawer.h"
+
+struct SDL_Vertex;
+
+namespace quillory {
+
+enum class FrameTarget {
+    RendererOutput, // the renderer draws straight into an XRGB8888 surface; Present does nothing
+    WindowTexture,  // an XRGB8888 target texture, copied to the window and flipped by Present
+};
+
+class SdlFrameDrawer : public FrameDrawer {
+public:
+    // The renderer is not owned and must outlive the drawer. width x height is the frame size.
+    SdlFrameDrawer(SDL_Renderer* renderer, int width, int height, FrameTarget target);
+    ~SdlFrameDrawer() override;
+    SdlFrameDrawer(const SdlFrameDrawer&) = delete;
+    SdlFrameDrawer& operator=(const SdlFrameDrawer&) = delete;
+
+    // False when the window's target texture could not be made; the drawer then draws nothing.
+    bool Ready() const { return target_ == FrameTarget::RendererOutput || frameTexture_ != nullptr; }
+
+    void Draw(DrawList& frame) override;
+    bool ReadFrame(RenderTarget& target) override;
+    void Present() override;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const SdlTextureCache& Textures() const { return textures_; }
+
+private:
+    void DrawItem(const quillory::DrawItem& item);
+    bool DrawRectangle(const quillory::DrawItem& item, SDL_Texture* texture);
+    void DrawTriangles(const quillory::DrawItem& item, SDL_Texture* texture);
+    void SetClip(const quillory::DrawItem& item);
+    void BindFrame();
+
+    SDL_Renderer* renderer_;
+    int width_;
+    int height_;
+    FrameTarget target_;
+    SDL_Texture* frameTexture_ = nullptr;
+    SdlTextureCache textures_;
+    std::vector<SDL_Vertex> vertices_; // reused every item, so drawing does not allocate
+    std::vector<uint8_t> readBuffer_;
+    bool drawn_ = false;
+};
+
+} // namespace quillory
