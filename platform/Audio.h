@@ -29,6 +29,7 @@ public:
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> loopClip; // played in a loop from start when set
+    void OnStart() override;
     void PlayOneShot(const AudioClip& clip) const;
 };
 

@@ -39,6 +39,12 @@ inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSy
     return Platform().ui->ElementsUnder(screenPoint);
 }
 
+inline void AudioSource::OnStart() {
+    if (loopClip != nullptr && Platform().audio != nullptr) {
+        Platform().audio->PlayLoop(*loopClip);
+    }
+}
+
 inline void AudioSource::PlayOneShot(const AudioClip& clip) const {
     if (Platform().audio != nullptr) {
         Platform().audio->PlayOneShot(clip);

@@ -42,4 +42,25 @@ inline constexpr std::array<std::string_view, 12> kPages{
     "pages/page08.png", "pages/page09.png", "pages/page10.png", "pages/page11.png",
 };
 
+inline constexpr std::array<std::string_view, 12> kStickers{
+    "stickers/sticker00.png", "stickers/sticker01.png", "stickers/sticker02.png", "stickers/sticker03.png",
+    "stickers/sticker04.png", "stickers/sticker05.png", "stickers/sticker06.png", "stickers/sticker07.png",
+    "stickers/sticker08.png", "stickers/sticker09.png", "stickers/sticker10.png", "stickers/sticker11.png",
+};
+
+inline constexpr std::array<std::string_view, 6> kPatterns{
+    "patterns/pattern00.png", "patterns/pattern01.png", "patterns/pattern02.png",
+    "patterns/pattern03.png", "patterns/pattern04.png", "patterns/pattern05.png",
+};
+
+inline constexpr std::string_view kSprayShape = "spray.png";
+inline constexpr std::string_view kClickSound = "sounds/click.wav";
+inline constexpr std::string_view kCameraSound = "sounds/camera.wav";
+inline constexpr std::string_view kMusicLoop = "sounds/music.wav";
+
+// Panels behind groups of controls: light enough for the dark-outlined icons, dark enough that
+// white colour and size buttons still show.
+inline constexpr Color kPanelColor{0.22f, 0.30f, 0.42f, 0.30f};
+inline constexpr Color kHighlightColor{1.0f, 1.0f, 1.0f, 0.85f};
+
 } // namespace quillory::content

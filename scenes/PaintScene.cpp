@@ -1,7 +1,12 @@
 #include "scenes/PaintScene.h"
 
+#include <functional>
+#include <string>
+
 #include "board/ColoringBookManager.h"
+#include "scenes/BoardLayout.h"
 #include "scenes/Content.h"
+#include "scenes/MusicObject.h"
 #include "scenes/UiBuilder.h"
 
 namespace quillory {
@@ -29,6 +34,13 @@ ColoringBookManager& BuildBoard(SceneControl& scenes, const UiBuilder& ui, Camer
     for (std::string_view page : content::kPages) {
         manager.maskTexList.push_back(ui.Picture(page));
     }
+    for (std::string_view sticker : content::kStickers) {
+        manager.stickers.push_back(ui.LoadTexture(sticker));
+    }
+    for (std::string_view pattern : content::kPatterns) {
+        manager.customPatterns.push_back(ui.LoadTexture(pattern));
+    }
+    manager.sprayModeBrush = ui.LoadTexture(content::kSprayShape);
     manager.paintColors.assign(content::kPalette.begin(), content::kPalette.end());
     manager.brushesSize.assign(content::kBrushSizes.begin(), content::kBrushSizes.end());
     manager.themes.assign(content::kThemes.begin(), content::kThemes.end());
@@ -36,30 +48,172 @@ ColoringBookManager& BuildBoard(SceneControl& scenes, const UiBuilder& ui, Camer
     return manager;
 }
 
-// Home, undo, redo and clear along the top edge, large enough for small fingers.
-void BuildTopBar(UiBuilder& ui, ColoringBookManager& manager) {
-    SceneObject& root = ui.Root();
-    const float unit = ui.ShortSide() * 0.14f;
-    const float gap = unit * 0.2f;
-    auto topRight = [&](int slot) {
-        return Placement{{1.0f, 1.0f}, {1.0f, 1.0f},
-                         {-gap - static_cast<float>(slot) * (unit + gap), -gap}, {unit, unit}};
-    };
-    manager.redoButton = &ui.Button("RedoButton", root, topRight(0), ui.Picture("icons/redo.png"),
-                                    [&manager] { manager.OnRedoButtonClicked(); });
-    manager.undoButton = &ui.Button("UndoButton", root, topRight(1), ui.Picture("icons/undo.png"),
-                                    [&manager] { manager.OnUndoButtonClicked(); });
-    ui.Button("ClearButton", root, topRight(2), ui.Picture("icons/clear.png"),
-              [&manager] { manager.OnClearButtonClicked(); });
-}
+// Builds the board's controls and binds them to the board's operations.
+class PaintControls {
+public:
+    PaintControls(UiBuilder& ui, ColoringBookManager& board)
+        : ui_(ui), board_(board), layout_(ui.Width(), ui.Height(), static_cast<int>(content::kPalette.size())),
+          root_(ui.Root()) {}
+
+    void Build() {
+        Panels();
+        Tools();
+        TopBar();
+        RightStrip();
+        Colours();
+        stickerPicker_ = &Picker("StickerPicker", "StickerChoice", content::kStickers.size(), board_.buttonStickers,
+                                 [this](int i) { board_.OnStickerButtonClicked(i); });
+        patternPicker_ = &Picker("PatternPicker", "PatternChoice", content::kPatterns.size(), board_.buttonPatterns,
+                                 [this](int i) { board_.OnPatternButtonClicked(i); });
+        ShowPicker(nullptr);
+    }
+
+private:
+    static constexpr int kLeftSlots = 8;  // home and seven tools
+    static constexpr int kRightSlots = 6; // preview, four sizes, bucket
+    static constexpr int kTopSlots = 6;
+
+    std::function<void()> Clicked(std::function<void()> action) {
+        return [this, action = std::move(action)] {
+            board_.PlaySoundButtonClicked();
+            action();
+        };
+    }
+
+    void Panels() {
+        ui_.Panel("ToolPanel", root_, layout_.LeftPanel(kLeftSlots), content::kPanelColor);
+        ui_.Panel("SizePanel", root_, layout_.RightPanel(kRightSlots), content::kPanelColor);
+        ui_.Panel("TopPanel", root_, layout_.TopPanel(kTopSlots), content::kPanelColor);
+        ui_.Panel("ColorPanel", root_, layout_.BottomPanel(), content::kPanelColor);
+        highlight_ = &ui_.Panel("ToolHighlight", root_, layout_.Left(1), content::kHighlightColor);
+        highlight_->Get<UiImage>()->raycastTarget = false;
+    }
+
+    void Tools() {
+        ui_.Button("HomeButton", root_, layout_.Left(0), ui_.Picture("icons/home.png"),
+                   Clicked([this] { board_.OnHomeButtonClicked(); }));
+        struct Tool {
+            const char* name;
+            const char* icon;
+            void (ColoringBookManager::*select)();
+            int picker; // 0 none, 1 stickers, 2 patterns
+        };
+        const Tool tools[] = {
+            {"PencilButton", "icons/pencil.png", &ColoringBookManager::OnPencilButtonClicked, 0},
+            {"MarkerButton", "icons/marker.png", &ColoringBookManager::OnMarkerButtonClicked, 0},
+            {"SprayButton", "icons/spray.png", &ColoringBookManager::OnSprayButtonClicked, 0},
+            {"MagicButton", "icons/magic.png", &ColoringBookManager::OnMagicButtonClicked, 0},
+            {"EraserButton", "icons/eraser.png", &ColoringBookManager::OnEraserButtonClicked, 0},
+            {"StickerButton", "icons/sticker.png", &ColoringBookManager::OnStickerButtonClicked, 1},
+            {"PatternButton", "icons/pattern.png", &ColoringBookManager::OnPatternButtonClicked, 2},
+        };
+        int slot = 1;
+        for (const Tool& tool : tools) {
+            const Placement place = layout_.Left(slot++);
+            ui_.Button(tool.name, root_, place, ui_.Picture(tool.icon), Clicked([this, tool, place] {
+                           (board_.*tool.select)();
+                           MoveHighlight(place);
+                           ShowPicker(tool.picker == 1 ? stickerPicker_ : tool.picker == 2 ? patternPicker_ : nullptr);
+                       }));
+        }
+    }
+
+    void TopBar() {
+        ui_.Button("ScreenshotButton", root_, layout_.Top(0), ui_.Picture("icons/camera.png"), Clicked([] {}));
+        board_.musicButtonOn = ui_.Picture("icons/music-on.png");
+        board_.musicButtonOff = ui_.Picture("icons/music-off.png");
+        board_.musicButtonController = &ui_.Button("MusicButton", root_, layout_.Top(1), board_.musicButtonOn,
+                                                   Clicked([this] { board_.OnMusicControllerButtonClicked(); }));
+        ui_.Button("ThemeButton", root_, layout_.Top(2), ui_.Picture("icons/theme.png"),
+                   Clicked([this] { board_.OnChangeThemeButtonClicked(false); }));
+        ui_.Button("ClearButton", root_, layout_.Top(3), ui_.Picture("icons/clear.png"),
+                   Clicked([this] { board_.OnClearButtonClicked(); }));
+        board_.redoButton = &ui_.Button("RedoButton", root_, layout_.Top(4), ui_.Picture("icons/redo.png"),
+                                        Clicked([this] { board_.OnRedoButtonClicked(); }));
+        board_.undoButton = &ui_.Button("UndoButton", root_, layout_.Top(5), ui_.Picture("icons/undo.png"),
+                                        Clicked([this] { board_.OnUndoButtonClicked(); }));
+    }
+
+    void RightStrip() {
+        board_.brushColorImage = &ui_.Image("BrushPreview", root_, layout_.Right(0), nullptr);
+        board_.brushColorImage->raycastTarget = true; // a touch on the preview never paints under it
+        const auto dot = ui_.Picture("icons/size.png");
+        for (size_t i = 0; i < content::kBrushSizes.size(); ++i) {
+            const int index = static_cast<int>(i);
+            UiButton& button = ui_.Button("SizeButton" + std::to_string(i), root_, layout_.Right(1 + index), dot,
+                                          Clicked([this, index] { board_.OnChangeBrushSizeButtonClicked(index); }));
+            // The dot inside shows how big the brush is; the button itself keeps the full target.
+            const float share = 0.25f + 0.6f * static_cast<float>(i) / static_cast<float>(content::kBrushSizes.size() - 1);
+            const float side = layout_.Button() * share;
+            UiImage& inner = ui_.Image("SizeDot", button.Owner(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {side, side}}, dot,
+                                       {0.45f, 0.5f, 0.58f, 1.0f});
+            inner.raycastTarget = false;
+            board_.buttonBrushesSize.push_back(&button);
+        }
+        board_.paintBucketButton = &ui_.Button("BucketButton", root_, layout_.Right(5), ui_.Picture("icons/bucket.png"),
+                                               Clicked([this] {
+                                                   board_.SetPaintBucketMode(true);
+                                                   board_.OnChangeBrushSizeMenuButtonClicked();
+                                               }));
+    }
+
+    void Colours() {
+        const auto blob = ui_.Picture("icons/colour.png");
+        for (size_t i = 0; i < content::kPalette.size(); ++i) {
+            const int index = static_cast<int>(i);
+            UiButton& button = ui_.Button("ColorButton" + std::to_string(i), root_, layout_.Colour(index), blob,
+                                          Clicked([this, index] { board_.OnChangeColorButtonClicked(index); }));
+            board_.buttonColors.push_back(button.Owner().Get<UiImage>());
+        }
+    }
+
+    SceneObject& Picker(const char* panelName, const char* choiceName, size_t count, std::vector<UiImage*>& images,
+                        const std::function<void(int)>& choose) {
+        const int n = static_cast<int>(count);
+        SceneObject& panel = ui_.Panel(panelName, root_, layout_.PickerPanel(n), {1.0f, 1.0f, 1.0f, 0.8f});
+        // Choices are placed in screen terms, so they hang from the root, not from the panel.
+        SceneObject& group = ui_.Panel(std::string(panelName) + "Choices", root_, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}},
+                                       {0, 0, 0, 0});
+        group.Get<UiImage>()->raycastTarget = false;
+        for (int i = 0; i < n; ++i) {
+            UiButton& button = ui_.Button(choiceName + std::to_string(i), group, layout_.Choice(i, n), nullptr,
+                                          Clicked([choose, i] { choose(i); }));
+            images.push_back(button.Owner().Get<UiImage>());
+        }
+        panel.SetParent(&group);
+        return group;
+    }
+
+    void ShowPicker(SceneObject* picker) {
+        for (SceneObject* each : {stickerPicker_, patternPicker_}) {
+            if (each != nullptr) {
+                each->SetActive(each == picker);
+            }
+        }
+    }
+
+    void MoveHighlight(const Placement& place) {
+        auto* rect = highlight_->Get<UiRect>();
+        rect->position = place.position;
+    }
+
+    UiBuilder& ui_;
+    ColoringBookManager& board_;
+    BoardLayout layout_;
+    SceneObject& root_;
+    SceneObject* highlight_ = nullptr;
+    SceneObject* stickerPicker_ = nullptr;
+    SceneObject* patternPicker_ = nullptr;
+};
 
 } // namespace
 
 void BuildPaintScene(SceneControl& scenes, const Services& services) {
+    BuildMusicController(scenes, services);
     UiBuilder ui(scenes, services);
     Camera& camera = BuildCamera(scenes, ui);
     ColoringBookManager& manager = BuildBoard(scenes, ui, camera);
-    BuildTopBar(ui, manager);
+    PaintControls(ui, manager).Build();
 }
 
 } // namespace quillory
