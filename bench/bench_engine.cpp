@@ -126,7 +126,8 @@ void BuildScene(SceneControl& scenes, int images) {
 void BM_IdleFrame(benchmark::State& state) {
     Engine engine({kScreenWidth, kScreenHeight, 1});
     const int images = int(state.range(0));
-    engine.RegisterScene("menu", [images](SceneControl& scenes, const Services&) { BuildScene(scenes, images); });
+    engine.RegisterScene("menu",
+                         [images](SceneControl& scenes, const Services&) { BuildScene(scenes, images); });
     engine.LoadSceneNow("menu");
     NullDrawer drawer;
     const PointerState held{false, true, false, {640, 360}};
@@ -147,7 +148,9 @@ void BM_BoardRaycast(benchmark::State& state) {
     RaycastHit hit;
     bench::BesideMemcpy reference(kScreenBytes);
     for (auto _ : state) {
-        reference.Time([&] { benchmark::DoNotOptimize(physics.Raycast({{1.5f, 2.5f, 0.3f}, {0, 0, 1}}, hit, 1e9f, 1)); });
+        reference.Time([&] {
+            benchmark::DoNotOptimize(physics.Raycast({{1.5f, 2.5f, 0.3f}, {0, 0, 1}}, hit, 1e9f, 1));
+        });
     }
     reference.Report(state);
 }

@@ -18,19 +18,21 @@ size_t TargetBytes(int width, int height) {
 }
 
 bool Covers(int width, int height, RectInt area) {
-    return area.x >= 0 && area.y >= 0 && area.width >= 0 && area.height >= 0 && area.x + area.width <= width &&
-           area.y + area.height <= height;
+    return area.x >= 0 && area.y >= 0 && area.width >= 0 && area.height >= 0 &&
+           area.x + area.width <= width && area.y + area.height <= height;
 }
 
 } // namespace
 
-CpuGraphics::CpuGraphics(int screenWidth, int screenHeight) : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+CpuGraphics::CpuGraphics(int screenWidth, int screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
 
 std::shared_ptr<RenderTarget> CpuGraphics::AcquireTemporaryTarget(int width, int height, DepthBuffer depth) {
     (void)depth; // nothing here is drawn with depth testing
     assert(width >= 0 && height >= 0);
-    auto reusable = std::find_if(pool_.begin(), pool_.end(),
-                                 [&](const auto& target) { return target->width == width && target->height == height; });
+    auto reusable = std::find_if(pool_.begin(), pool_.end(), [&](const auto& target) {
+        return target->width == width && target->height == height;
+    });
     std::shared_ptr<RenderTarget> target;
     if (reusable != pool_.end()) {
         target = std::move(*reusable);
@@ -58,7 +60,8 @@ void CpuGraphics::ReleaseTemporaryTarget(std::shared_ptr<RenderTarget> target) {
 
 void CpuGraphics::CopyTexture(const Texture& source, RenderTarget& target) {
     assert(target.bytes.size() >= TargetBytes(target.width, target.height));
-    const SourcePixels from{source.Bytes(), source.Width(), source.Height(), Texture::BytesPerPixel(source.Format())};
+    const SourcePixels from{source.Bytes(), source.Width(), source.Height(),
+                            Texture::BytesPerPixel(source.Format())};
     const TargetPixels to{target.bytes, target.width, target.height, kTargetChannels};
     ScalePixels(from, to, source.Filter());
 }
@@ -90,10 +93,13 @@ bool CpuGraphics::ReadPixels(RectInt area, Texture& destination, int dx, int dy)
     const int channels = Texture::BytesPerPixel(destination.Format());
     std::span<uint8_t> out = destination.Bytes();
     for (int row = 0; row < area.height; ++row) {
-        const uint8_t* from = &source->bytes[(static_cast<size_t>(area.y + row) * static_cast<size_t>(source->width) +
-                                              static_cast<size_t>(area.x)) * kTargetChannels];
+        const uint8_t* from =
+            &source->bytes[(static_cast<size_t>(area.y + row) * static_cast<size_t>(source->width) +
+                            static_cast<size_t>(area.x)) *
+                           kTargetChannels];
         uint8_t* to = &out[(static_cast<size_t>(dy + row) * static_cast<size_t>(destination.Width()) +
-                            static_cast<size_t>(dx)) * static_cast<size_t>(channels)];
+                            static_cast<size_t>(dx)) *
+                           static_cast<size_t>(channels)];
         if (channels == kTargetChannels) {
             std::copy_n(from, static_cast<size_t>(area.width) * kTargetChannels, to);
             continue;

@@ -89,8 +89,8 @@ void DrawListBuilder::AddRenderers(std::span<EngineObject* const> objects, const
     for (EngineObject* object : objects) {
         const auto* renderer = object->Get<MeshRenderer>();
         const auto* holder = object->Get<MeshHolder>();
-        if (renderer != nullptr && renderer->material != nullptr && holder != nullptr && holder->mesh != nullptr &&
-            object->ActiveInHierarchy()) {
+        if (renderer != nullptr && renderer->material != nullptr && holder != nullptr &&
+            holder->mesh != nullptr && object->ActiveInHierarchy()) {
             renderers.push_back({renderer, holder->mesh.get()});
         }
     }
@@ -104,8 +104,8 @@ void DrawListBuilder::AddRenderers(std::span<EngineObject* const> objects, const
         vertices.reserve(ref.mesh->vertices.size());
         for (size_t i = 0; i < ref.mesh->vertices.size(); ++i) {
             const Vec3 v = ref.mesh->vertices[i];
-            const Vec3 screen =
-                camera.WorldToScreenPoint({origin.x + v.x * scale.x, origin.y + v.y * scale.y, origin.z + v.z * scale.z});
+            const Vec3 screen = camera.WorldToScreenPoint(
+                {origin.x + v.x * scale.x, origin.y + v.y * scale.y, origin.z + v.z * scale.z});
             vertices.push_back({{screen.x, screen.y}, i < ref.mesh->uv.size() ? ref.mesh->uv[i] : Vec2{}});
         }
         for (const auto& [name, texture] : ref.renderer->material->Inputs()) {
@@ -132,7 +132,8 @@ void DrawListBuilder::AddImages(std::span<EngineObject* const> objects, DrawList
             list.items.push_back(Quad(rect, {0.0f, 0.0f, 1.0f, 1.0f}, nullptr, tint));
             continue;
         }
-        list.items.push_back(Quad(FitSprite(rect, *sprite, image->preserveAspect), SpriteUv(*sprite), sprite->texture, tint));
+        list.items.push_back(
+            Quad(FitSprite(rect, *sprite, image->preserveAspect), SpriteUv(*sprite), sprite->texture, tint));
     }
 }
 

@@ -18,8 +18,8 @@ namespace quillory {
 // The hub: owns the services and routes the scene tree's events to them.
 struct Engine::Impl : ObjectEvents {
     explicit Impl(EngineConfig engineConfig)
-        : config(engineConfig), random(config.seed), world(services), scenes(world, services), routines(clock),
-          lifecycle(world), graphics(config.width, config.height), physics(world),
+        : config(engineConfig), random(config.seed), world(services), scenes(world, services),
+          routines(clock), lifecycle(world), graphics(config.width, config.height), physics(world),
           ui(world, config.width, config.height), events(world, ui), drawing(world, ui) {
         services.scenes = &scenes;
         services.routines = &routines;
@@ -120,15 +120,17 @@ void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, Fr
     SizeCameras();
     graphics.SetFrameSource(&drawer);
 
-    input.Set(pointer);                                          // 1
-    events.Handle(pointer);                                      // 2
-    lifecycle.RunStartAndFrame();                                // 3
-    routines.ResumeFrameWaits();                                 // 4
-    lifecycle.RunLateFrame();                                    // 5
-    drawing.Build(config.width, config.height, lastDrawList);    // 6
+    // Steps 1 to 5: input, the UI's clicks, the per-frame calls, resumed routines, the late calls.
+    input.Set(pointer);
+    events.Handle(pointer);
+    lifecycle.RunStartAndFrame();
+    routines.ResumeFrameWaits();
+    lifecycle.RunLateFrame();
+    // Steps 6 to 8: draw, end-of-frame routines, present, then frees and a scene load.
+    drawing.Build(config.width, config.height, lastDrawList);
     drawer.Draw(lastDrawList);
-    routines.ResumeEndOfFrame();                                 // 7
-    drawer.Present();                                            // 8
+    routines.ResumeEndOfFrame();
+    drawer.Present();
     world.FreeDestroyed();
     LoadRequested();
 

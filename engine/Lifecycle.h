@@ -1,7 +1,6 @@
-// Calls the component hooks at their moments: OnCreate once the scene is built (or at once for a
-// later component), OnEnable on activation, OnStart before the first OnFrame, OnFrame and
-// OnLateFrame for active started components, OnDestroy before freeing. Every pass works on a
-// copy of the object list, so hooks may add, activate or destroy objects while it runs.
+// Calls the component hooks at their moments: OnCreate once the scene is built (at once for a later
+// component), OnEnable on activation, OnStart before the first OnFrame, OnFrame and OnLateFrame, and
+// OnDestroy before freeing. Passes work on a copy of the object list, so hooks may change the tree.
 #pragma once
 
 #include "engine/SceneWorld.h"

@@ -18,7 +18,9 @@ struct Vec3d {
 
 Vec3d ToDouble(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3d Sub(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3d CrossD(Vec3d a, Vec3d b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3d CrossD(Vec3d a, Vec3d b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double DotD(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 Vec3 ToWorld(Vec3 origin, Vec3 scale, Vec3 local) {
@@ -94,9 +96,10 @@ bool MeshPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, in
             if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) {
                 continue;
             }
-            const auto at = IntersectTriangle(ray, ToWorld(origin, scale, mesh.vertices[static_cast<size_t>(a)]),
-                                              ToWorld(origin, scale, mesh.vertices[static_cast<size_t>(b)]),
-                                              ToWorld(origin, scale, mesh.vertices[static_cast<size_t>(c)]));
+            const auto at =
+                IntersectTriangle(ray, ToWorld(origin, scale, mesh.vertices[static_cast<size_t>(a)]),
+                                  ToWorld(origin, scale, mesh.vertices[static_cast<size_t>(b)]),
+                                  ToWorld(origin, scale, mesh.vertices[static_cast<size_t>(c)]));
             if (!at || at->distance > nearest || (found && at->distance == nearest)) {
                 continue;
             }

@@ -45,13 +45,13 @@ int NearestIndex(int i, int from, int to) {
 void ScalePoint(const SourcePixels& source, const TargetPixels& target) {
     std::vector<size_t> columns(static_cast<size_t>(target.width));
     for (int x = 0; x < target.width; ++x) {
-        columns[static_cast<size_t>(x)] = PixelOffset(NearestIndex(x, source.width, target.width), 0, 0,
-                                                      source.channels);
+        columns[static_cast<size_t>(x)] =
+            PixelOffset(NearestIndex(x, source.width, target.width), 0, 0, source.channels);
     }
     const bool sameLayout = source.channels == target.channels;
     for (int y = 0; y < target.height; ++y) {
-        const uint8_t* row = &source.bytes[PixelOffset(0, NearestIndex(y, source.height, target.height), source.width,
-                                                       source.channels)];
+        const uint8_t* row = &source.bytes[PixelOffset(0, NearestIndex(y, source.height, target.height),
+                                                       source.width, source.channels)];
         uint8_t* out = &target.bytes[PixelOffset(0, y, target.width, target.channels)];
         for (const size_t column : columns) {
             if (sameLayout && target.channels == 4) {
@@ -128,8 +128,8 @@ void ScaleBilinear(const SourcePixels& source, const TargetPixels& target) {
     for (int y = 0; y < target.height; ++y) {
         const Tap& row = rows[static_cast<size_t>(y)];
         scaleRow(&source.bytes[PixelOffset(0, row.first, source.width, source.channels)],
-                 &source.bytes[PixelOffset(0, row.second, source.width, source.channels)], row.weight, columns,
-                 &target.bytes[PixelOffset(0, y, target.width, target.channels)]);
+                 &source.bytes[PixelOffset(0, row.second, source.width, source.channels)], row.weight,
+                 columns, &target.bytes[PixelOffset(0, y, target.width, target.channels)]);
     }
 }
 

@@ -10,8 +10,7 @@ namespace {
 // Summed fixed steps drift by a few ulps; a wait of exactly n steps must still end after n steps.
 constexpr double kTimeTolerance = 1e-9;
 
-template <typename Entry>
-std::vector<Entry*> Snapshot(const std::vector<std::unique_ptr<Entry>>& entries) {
+template <typename Entry> std::vector<Entry*> Snapshot(const std::vector<std::unique_ptr<Entry>>& entries) {
     std::vector<Entry*> out;
     out.reserve(entries.size());
     for (const auto& entry : entries) {
@@ -68,8 +67,9 @@ void RoutineScheduler::ResumeFrameWaits() {
         if (waiting->ended) {
             continue;
         }
-        const bool ready = (waiting->kind == WaitKind::NextFrame && frame_ >= waiting->readyFrame) ||
-                           (waiting->kind == WaitKind::Seconds && SecondsPassed(waiting->since, waiting->seconds));
+        const bool ready =
+            (waiting->kind == WaitKind::NextFrame && frame_ >= waiting->readyFrame) ||
+            (waiting->kind == WaitKind::Seconds && SecondsPassed(waiting->since, waiting->seconds));
         if (ready) {
             StepAndArm(*waiting);
         }
@@ -113,11 +113,13 @@ void RoutineScheduler::StopAllOf(const SceneObject& object) {
 }
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& w) { return !w->ended; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& w) { return !w->ended; }));
 }
 
 size_t RoutineScheduler::PendingCallCount() const {
-    return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [](const auto& c) { return !c->ended; }));
+    return static_cast<size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](const auto& c) { return !c->ended; }));
 }
 
 void RoutineScheduler::Sweep() {

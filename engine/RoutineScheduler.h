@@ -1,7 +1,6 @@
-// Runs staged routines and delayed named calls. A routine's first step runs when it is started;
-// later steps run at frame step 4 (next frame, seconds of game time) or step 7 (end of frame).
-// Everything a component asked for stops when its object is destroyed; routines also stop when
-// the object becomes inactive.
+// Runs staged routines and delayed named calls: a routine's first step runs when it is started, later
+// steps at frame step 4 (next frame, seconds of game time) or 7 (end of frame). What a component
+// asked for ends when its object is destroyed; its routines also end when the object is deactivated.
 #pragma once
 
 #include <cstdint>

@@ -9,7 +9,8 @@ void SceneRegistry::Register(std::string name, SceneBuilder builder) {
 }
 
 std::optional<int> SceneRegistry::Resolve(std::string_view name) const {
-    const auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const Entry& e) { return e.name == name; });
+    const auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const Entry& e) { return e.name == name; });
     if (it == scenes_.end()) {
         Warn("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name is registered");
         return std::nullopt;

@@ -21,7 +21,9 @@ public:
     // The build index for a name or an index, or nothing (after one warning in the log).
     std::optional<int> Resolve(std::string_view name) const;
     std::optional<int> Resolve(int buildIndex) const;
-    const SceneBuilder& Builder(int buildIndex) const { return scenes_[static_cast<size_t>(buildIndex)].builder; }
+    const SceneBuilder& Builder(int buildIndex) const {
+        return scenes_[static_cast<size_t>(buildIndex)].builder;
+    }
     void SetActive(int buildIndex) { active_ = buildIndex; }
     // The load asked for since the last call, if any.
     std::optional<int> TakeRequest();

@@ -45,7 +45,9 @@ public:
     void NotifyActivity(EngineObject& object, Activity now);
 
 private:
-    std::vector<EngineObject*>& RootsOf(const EngineObject& object) { return object.kept_ ? keptRoots_ : sceneRoots_; }
+    std::vector<EngineObject*>& RootsOf(const EngineObject& object) {
+        return object.kept_ ? keptRoots_ : sceneRoots_;
+    }
     void Detach(EngineObject& object);
     void Attach(EngineObject& object, EngineObject* parent);
     std::vector<EngineObject*> DeadNotFreeing() const;

@@ -27,9 +27,9 @@ const SceneObject* LayoutParent(const SceneObject& object) {
 
 RectF UiSystem::ScreenRect(const SceneObject& object) const {
     const SceneObject* layoutParent = LayoutParent(object);
-    const RectF outer = layoutParent != nullptr
-                            ? ScreenRect(*layoutParent)
-                            : RectF{0.0f, 0.0f, static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)};
+    const RectF outer = layoutParent != nullptr ? ScreenRect(*layoutParent)
+                                                : RectF{0.0f, 0.0f, static_cast<float>(screenWidth_),
+                                                        static_cast<float>(screenHeight_)};
     const UiRect* rect = object.Get<UiRect>();
     if (rect == nullptr) {
         return outer;
@@ -46,7 +46,8 @@ RectF UiSystem::ScreenRect(const SceneObject& object) const {
 
 bool UiSystem::IsHitTarget(const SceneObject& object) {
     const UiImage* image = object.Get<UiImage>();
-    return image != nullptr && image->raycastTarget && object.Get<UiRect>() != nullptr && object.ActiveInHierarchy();
+    return image != nullptr && image->raycastTarget && object.Get<UiRect>() != nullptr &&
+           object.ActiveInHierarchy();
 }
 
 std::vector<SceneObject*> UiSystem::ElementsUnder(Vec2 screenPoint) const {

@@ -33,7 +33,8 @@ protected:
         SceneObject& object = Scenes().CreateObject(name);
         auto& holder = object.Add<MeshHolder>();
         const float halfWidth = 5.0f * kWidth / kHeight;
-        holder.mesh->vertices = {{-halfWidth, -5, 1}, {-halfWidth, 5, 1}, {halfWidth, 5, 1}, {halfWidth, -5, 1}};
+        holder.mesh->vertices = {
+            {-halfWidth, -5, 1}, {-halfWidth, 5, 1}, {halfWidth, 5, 1}, {halfWidth, -5, 1}};
         holder.mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         holder.mesh->triangles = {0, 1, 2, 0, 2, 3};
         std::vector<std::string> names;
@@ -66,7 +67,9 @@ protected:
     RecordingDrawer drawer_;
 };
 
-std::shared_ptr<Texture> NewTexture(int width = 4, int height = 4) { return std::make_shared<Texture>(width, height); }
+std::shared_ptr<Texture> NewTexture(int width = 4, int height = 4) {
+    return std::make_shared<Texture>(width, height);
+}
 
 TEST_F(DrawListTest, TheBackgroundIsTheMainCamerasOrElseTheFirstCamerasColour) {
     const Color grey{0.5f, 0.5f, 0.5f, 1.0f};
@@ -160,7 +163,8 @@ TEST_F(DrawListTest, AnImageWithoutASpriteIsAFlatQuadOfItsRectangle) {
     ASSERT_EQ(list.items.size(), 1u);
     EXPECT_EQ(list.items[0].texture, nullptr);
     EXPECT_EQ(list.items[0].tint, (Color{0.2f, 0.4f, 0.6f, 0.8f}));
-    EXPECT_THAT(Positions(list.items[0]), ::testing::ElementsAre(Vec2{10, 20}, Vec2{10, 60}, Vec2{40, 60}, Vec2{40, 20}));
+    EXPECT_THAT(Positions(list.items[0]),
+                ::testing::ElementsAre(Vec2{10, 20}, Vec2{10, 60}, Vec2{40, 60}, Vec2{40, 20}));
     EXPECT_THAT(list.items[0].indices, ::testing::ElementsAre(0, 1, 2, 0, 2, 3));
 }
 
@@ -177,9 +181,12 @@ TEST_F(DrawListTest, ASpriteShowsItsPartOfTheTextureFittedInsideTheRectangleWhen
     const DrawList& list = Frame();
     ASSERT_EQ(list.items.size(), 2u);
     EXPECT_EQ(list.items[0].texture, sheet);
-    EXPECT_THAT(Positions(list.items[0]), ::testing::ElementsAre(Vec2{0, 25}, Vec2{0, 75}, Vec2{100, 75}, Vec2{100, 25}));
-    EXPECT_THAT(Uvs(list.items[0]), ::testing::ElementsAre(Vec2{0.5f, 0}, Vec2{0.5f, 0.5f}, Vec2{1, 0.5f}, Vec2{1, 0}));
-    EXPECT_THAT(Positions(list.items[1]), ::testing::ElementsAre(Vec2{0, 0}, Vec2{0, 100}, Vec2{100, 100}, Vec2{100, 0}));
+    EXPECT_THAT(Positions(list.items[0]),
+                ::testing::ElementsAre(Vec2{0, 25}, Vec2{0, 75}, Vec2{100, 75}, Vec2{100, 25}));
+    EXPECT_THAT(Uvs(list.items[0]),
+                ::testing::ElementsAre(Vec2{0.5f, 0}, Vec2{0.5f, 0.5f}, Vec2{1, 0.5f}, Vec2{1, 0}));
+    EXPECT_THAT(Positions(list.items[1]),
+                ::testing::ElementsAre(Vec2{0, 0}, Vec2{0, 100}, Vec2{100, 100}, Vec2{100, 0}));
 }
 
 TEST_F(DrawListTest, AnImageOnANonInteractableButtonIsGreyedAndHalfTransparent) {

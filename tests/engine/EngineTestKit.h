@@ -85,7 +85,9 @@ private:
 
 class RecordingLog : public Log {
 public:
-    void Write(LogLevel level, std::string_view message) override { entries.emplace_back(level, std::string(message)); }
+    void Write(LogLevel level, std::string_view message) override {
+        entries.emplace_back(level, std::string(message));
+    }
     std::vector<std::pair<LogLevel, std::string>> entries;
 };
 
@@ -103,8 +105,7 @@ inline void RunIdleFrames(Engine& engine, FrameDrawer& drawer, int count) {
 
 // Names a parameterised case after its `name` field.
 struct CaseName {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
+    template <typename Case> std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
         return tested.param.name;
     }
 };

@@ -52,8 +52,8 @@ TEST_F(FrameOrderTest, CreationThenEnableAfterTheBuilderThenStartBeforeTheFirstF
     journal_.Clear();
 
     engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("parent.frame", "child.frame", "parent.late", "child.late", "draw",
-                                            "present"));
+    EXPECT_THAT(journal_.lines,
+                ElementsAre("parent.frame", "child.frame", "parent.late", "child.late", "draw", "present"));
 }
 
 TEST_F(FrameOrderTest, LateFrameComesAfterEveryFrameCallAndAfterNextFrameRoutines) {
@@ -102,9 +102,9 @@ TEST_F(FrameOrderTest, ASceneLoadAskedForDuringAFrameHappensAfterPresentingAndBe
     journal_.Clear();
 
     engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines,
-                ElementsAre("leaver.start", "music.start", "leaver.frame", "music.frame", "leaver.late", "music.late",
-                            "draw", "present", "leaver.destroy", "board built", "board.create", "board.enable"));
+    EXPECT_THAT(journal_.lines, ElementsAre("leaver.start", "music.start", "leaver.frame", "music.frame",
+                                            "leaver.late", "music.late", "draw", "present", "leaver.destroy",
+                                            "board built", "board.create", "board.enable"));
     const SceneControl& scenes = *engine_.GetServices().scenes;
     EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
     EXPECT_EQ(scenes.ActiveSceneName(), "board");
@@ -113,8 +113,8 @@ TEST_F(FrameOrderTest, ASceneLoadAskedForDuringAFrameHappensAfterPresentingAndBe
     journal_.Clear();
 
     engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("board.start", "board.frame", "music.frame", "board.late", "music.late",
-                                            "draw", "present"));
+    EXPECT_THAT(journal_.lines, ElementsAre("board.start", "board.frame", "music.frame", "board.late",
+                                            "music.late", "draw", "present"));
 }
 
 TEST_F(FrameOrderTest, KeptObjectsKeepTheirChildrenAndStayStartedAcrossSeveralLoads) {
@@ -178,7 +178,8 @@ TEST(SceneLoadTest, LoadSceneNowWithAnUnknownNameWarnsAndKeepsTheActiveScene) {
     RecordingLog log;
     Engine engine({320, 200, 1});
     engine.SetLog(&log);
-    engine.RegisterScene("splash", [](SceneControl& scenes, const Services&) { scenes.CreateObject("logo"); });
+    engine.RegisterScene("splash",
+                         [](SceneControl& scenes, const Services&) { scenes.CreateObject("logo"); });
     engine.LoadSceneNow("splash");
     engine.LoadSceneNow("Splash");
     ASSERT_EQ(log.entries.size(), 1u);

@@ -20,9 +20,7 @@ std::shared_ptr<Texture> TextureOf(const Picture& picture, FilterMode filter) {
     return texture;
 }
 
-RenderTarget TargetOf(const Picture& picture) {
-    return {picture.width, picture.height, picture.bytes};
-}
+RenderTarget TargetOf(const Picture& picture) { return {picture.width, picture.height, picture.bytes}; }
 
 TEST(CpuGraphicsTest, CopyTextureScalesWithTheSourceTexturesOwnFilter) {
     CpuGraphics graphics(8, 8);
@@ -107,7 +105,8 @@ Routine ReadScreenAtEndOfFrame(Graphics& graphics, Texture& into, std::vector<bo
 TEST(EngineGraphicsTest, WithoutAnActiveTargetReadPixelsReadsTheLastDrawnFrame) {
     Engine engine({2, 2, 1});
     SceneObject* owner = nullptr;
-    engine.RegisterScene("s", [&](SceneControl& scenes, const Services&) { owner = &scenes.CreateObject("o"); });
+    engine.RegisterScene("s",
+                         [&](SceneControl& scenes, const Services&) { owner = &scenes.CreateObject("o"); });
     engine.LoadSceneNow("s");
     auto& component = owner->Add<Component>();
     Graphics& graphics = *engine.GetServices().graphics;

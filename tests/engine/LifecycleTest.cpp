@@ -91,7 +91,8 @@ TEST_F(LifecycleTest, AnObjectBuiltInactiveStartsOnItsFirstActiveFrame) {
     EXPECT_THAT(journal_.lines, IsEmpty());
     sleeper->SetActive(true);
     Frame();
-    EXPECT_THAT(journal_.lines, ElementsAre("sleeper.enable", "sleeper.start", "sleeper.frame", "sleeper.late"));
+    EXPECT_THAT(journal_.lines,
+                ElementsAre("sleeper.enable", "sleeper.start", "sleeper.frame", "sleeper.late"));
 }
 
 TEST_F(LifecycleTest, MovingAnObjectUnderAnInactiveParentSilencesIt) {
@@ -128,9 +129,9 @@ TEST_F(LifecycleTest, DestroyEndsTheObjectAtOnceButFreesItAndItsChildrenAfterPre
     });
     engine_.RunFrame(Idle(), kStep, drawer);
     // The killer runs first: the doomed ones get no frame call once destroyed.
-    EXPECT_THAT(journal_.lines,
-                ElementsAre("killer.start", "doomed.start", "child.start", "killer.frame", "not alive", "child gone",
-                            "killer.late", "draw", "present", "doomed.destroy", "child.destroy"));
+    EXPECT_THAT(journal_.lines, ElementsAre("killer.start", "doomed.start", "child.start", "killer.frame",
+                                            "not alive", "child gone", "killer.late", "draw", "present",
+                                            "doomed.destroy", "child.destroy"));
     EXPECT_EQ(Scenes().FindObject("doomed"), nullptr);
 }
 

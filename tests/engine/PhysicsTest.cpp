@@ -38,7 +38,8 @@ protected:
         return collider;
     }
     bool Cast(Vec2 screen, RaycastHit& hit, int mask = 1, float maxDistance = 1e9f) {
-        return engine_.GetServices().physics->Raycast(camera_->ScreenPointToRay(screen), hit, maxDistance, mask);
+        return engine_.GetServices().physics->Raycast(camera_->ScreenPointToRay(screen), hit, maxDistance,
+                                                      mask);
     }
 
     Engine engine_;
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Layers, RaycastMaskTest,
                          ::testing::Values(MaskCase{"LayerZeroInMaskOne", 0, 1, true},
                                            MaskCase{"LayerThreeNotInMaskOne", 3, 1, false},
                                            MaskCase{"LayerThreeInItsOwnBit", 3, 1 << 3, true},
-                                           MaskCase{"LayerTwoLeftOutByDefault", 2, kDefaultRaycastLayers, false},
+                                           MaskCase{"LayerTwoLeftOutByDefault", 2, kDefaultRaycastLayers,
+                                                    false},
                                            MaskCase{"LayerFiveInDefault", 5, kDefaultRaycastLayers, true},
                                            MaskCase{"LayerThirtyOneInAll", 31, kAllLayers, true}),
                          CaseName());

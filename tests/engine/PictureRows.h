@@ -67,7 +67,8 @@ inline std::string Describe(std::span<const uint8_t> bytes, int width, int heigh
         for (int x = 0; x < width; ++x) {
             for (int c = 0; c < channels; ++c) {
                 char hex[3];
-                std::snprintf(hex, sizeof hex, "%02x", bytes[static_cast<size_t>((y * width + x) * channels + c)]);
+                std::snprintf(hex, sizeof hex, "%02x",
+                              bytes[static_cast<size_t>((y * width + x) * channels + c)]);
                 out += hex;
             }
             out += ' ';
@@ -78,7 +79,8 @@ inline std::string Describe(std::span<const uint8_t> bytes, int width, int heigh
 
 inline ::testing::AssertionResult SamePicture(const Picture& expected, std::span<const uint8_t> actual) {
     if (actual.size() != expected.bytes.size()) {
-        return ::testing::AssertionFailure() << "expected " << expected.bytes.size() << " bytes, got " << actual.size();
+        return ::testing::AssertionFailure()
+               << "expected " << expected.bytes.size() << " bytes, got " << actual.size();
     }
     for (size_t i = 0; i < actual.size(); ++i) {
         if (actual[i] != expected.bytes[i]) {

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                   FromGreys({{100}})},
         ScaleCase{"SameSizeCopiesExactly", FromRows({".RG", "BW5"}), FilterMode::Bilinear,
                   FromRows({".RG", "BW5"})},
-        ScaleCase{"SameSizeFromRgbAddsOpaqueAlpha", FromRows({"5R"}, 3), FilterMode::Point, FromRows({"5R"})}),
+        ScaleCase{"SameSizeFromRgbAddsOpaqueAlpha", FromRows({"5R"}, 3), FilterMode::Point,
+                  FromRows({"5R"})}),
     CaseName());
 
 TEST(ScalePixelsBilinearTest, BlendsAlphaLikeTheColourChannels) {

@@ -69,7 +69,8 @@ TEST_P(WaitSecondsTest, ResumesOnTheFirstFrameWhoseGameTimeHasPassedTheWait) {
 
 // Started between frames 1 and 2, at game time 1/60: frame f has game time f/60.
 INSTANTIATE_TEST_SUITE_P(Waits, WaitSecondsTest,
-                         ::testing::Values(SecondsCase{"HalfASecond", 0.5, 31}, SecondsCase{"OneStep", kStep, 2},
+                         ::testing::Values(SecondsCase{"HalfASecond", 0.5, 31},
+                                           SecondsCase{"OneStep", kStep, 2},
                                            SecondsCase{"JustOverHalfASecond", 0.501, 32},
                                            SecondsCase{"TwoSeconds", 2.0, 121}),
                          CaseName());

@@ -90,24 +90,36 @@ TEST_P(UiLayoutTest, PlacesTheChildInsideItsParentWithTheScalesApplied) {
 }
 
 // The parent is laid out on the 200 x 100 screen; the child inside it.
-INSTANTIATE_TEST_SUITE_P(
-    Rects, UiLayoutTest,
-    ::testing::Values(
-        LayoutCase{"FullScreenParentCentredChild", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}},
-                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {50, 20}}, {75, 40, 50, 20}},
-        LayoutCase{"BottomLeftAnchorAndPivotWithOffset", {{0, 0}, {0, 0}, {10, 20}, {100, 50}},
-                   {{0, 0}, {0, 0}, {5, 5}, {10, 10}}, {15, 25, 10, 10}},
-        LayoutCase{"TopRightCornerOfParent", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}},
-                   {{1, 1}, {1, 1}, {-5, -5}, {10, 10}}, {135, 60, 10, 10}},
-        LayoutCase{"ChildScaledAboutItsCentre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}},
-                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {40, 20}, 1.5f}, {70, 35, 60, 30}},
-        LayoutCase{"ChildScaledAboutItsBottomLeftPivot", {{0, 0}, {0, 0}, {}, {200, 100}},
-                   {{0, 0}, {0, 0}, {10, 10}, {40, 20}, 0.5f}, {10, 10, 20, 10}},
-        LayoutCase{"ParentScaleScalesChildOffsetAndSize", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}, 2.0f},
-                   {{1, 1}, {1, 1}, {-5, -5}, {10, 10}}, {170, 70, 20, 20}},
-        LayoutCase{"ScalesMultiplyDownTheTree", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}, 0.5f},
-                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {20, 0}, {40, 40}, 0.5f}, {105, 45, 10, 10}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Rects, UiLayoutTest,
+                         ::testing::Values(LayoutCase{"FullScreenParentCentredChild",
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}},
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {50, 20}},
+                                                      {75, 40, 50, 20}},
+                                           LayoutCase{"BottomLeftAnchorAndPivotWithOffset",
+                                                      {{0, 0}, {0, 0}, {10, 20}, {100, 50}},
+                                                      {{0, 0}, {0, 0}, {5, 5}, {10, 10}},
+                                                      {15, 25, 10, 10}},
+                                           LayoutCase{"TopRightCornerOfParent",
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}},
+                                                      {{1, 1}, {1, 1}, {-5, -5}, {10, 10}},
+                                                      {135, 60, 10, 10}},
+                                           LayoutCase{"ChildScaledAboutItsCentre",
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 100}},
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {40, 20}, 1.5f},
+                                                      {70, 35, 60, 30}},
+                                           LayoutCase{"ChildScaledAboutItsBottomLeftPivot",
+                                                      {{0, 0}, {0, 0}, {}, {200, 100}},
+                                                      {{0, 0}, {0, 0}, {10, 10}, {40, 20}, 0.5f},
+                                                      {10, 10, 20, 10}},
+                                           LayoutCase{"ParentScaleScalesChildOffsetAndSize",
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}, 2.0f},
+                                                      {{1, 1}, {1, 1}, {-5, -5}, {10, 10}},
+                                                      {170, 70, 20, 20}},
+                                           LayoutCase{"ScalesMultiplyDownTheTree",
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 50}, 0.5f},
+                                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {20, 0}, {40, 40}, 0.5f},
+                                                      {105, 45, 10, 10}}),
+                         CaseName());
 
 TEST_F(UiFixture, AnObjectWithoutARectPassesItsParentsRectAndScaleThrough) {
     SceneObject& panel = Element("panel", {{0, 0}, {0, 0}, {}, {100, 60}});
@@ -190,20 +202,21 @@ TEST_P(UiClickTest, RunsTheListenersOnlyForAPressAndReleaseOnTheSameLiveButton) 
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, UiClickTest,
-    ::testing::Values(ClickCase{"PressAndReleaseOnTheButton", kOnButton, kOnButton, Twist::None, 1},
-                      ClickCase{"ReleaseElsewhereOnTheSameButton", kOnButton, {65, 65}, Twist::None, 1},
-                      ClickCase{"PressAndReleaseOnItsChildLabel", kOnLabel, kOnLabel, Twist::None, 1},
-                      ClickCase{"PressOnLabelReleaseOnButton", kOnLabel, kOnButton, Twist::None, 1},
-                      ClickCase{"ReleaseOnAnotherButton", kOnButton, kOnOther, Twist::None, 0},
-                      ClickCase{"PressOnAnotherButton", kOnOther, kOnButton, Twist::None, 0},
-                      ClickCase{"ReleaseOverAPlainImage", kOnButton, kOnCover, Twist::None, 0},
-                      ClickCase{"ReleaseOverNothing", kOnButton, kNowhere, Twist::None, 0},
-                      ClickCase{"PressOverNothing", kNowhere, kOnButton, Twist::None, 0},
-                      ClickCase{"ButtonCoveredByAnImage", {15, 35}, {15, 35}, Twist::None, 0},
-                      ClickCase{"NotInteractableAtRelease", kOnButton, kOnButton, Twist::NotInteractable, 0},
-                      ClickCase{"DeactivatedBeforeRelease", kOnButton, kOnButton, Twist::DeactivatedBeforeRelease, 0},
-                      ClickCase{"DestroyedBeforeRelease", kOnButton, kOnButton, Twist::DestroyedBeforeRelease, 0},
-                      ClickCase{"SceneWithoutEventSystem", kOnButton, kOnButton, Twist::NoEventSystem, 0}),
+    ::testing::Values(
+        ClickCase{"PressAndReleaseOnTheButton", kOnButton, kOnButton, Twist::None, 1},
+        ClickCase{"ReleaseElsewhereOnTheSameButton", kOnButton, {65, 65}, Twist::None, 1},
+        ClickCase{"PressAndReleaseOnItsChildLabel", kOnLabel, kOnLabel, Twist::None, 1},
+        ClickCase{"PressOnLabelReleaseOnButton", kOnLabel, kOnButton, Twist::None, 1},
+        ClickCase{"ReleaseOnAnotherButton", kOnButton, kOnOther, Twist::None, 0},
+        ClickCase{"PressOnAnotherButton", kOnOther, kOnButton, Twist::None, 0},
+        ClickCase{"ReleaseOverAPlainImage", kOnButton, kOnCover, Twist::None, 0},
+        ClickCase{"ReleaseOverNothing", kOnButton, kNowhere, Twist::None, 0},
+        ClickCase{"PressOverNothing", kNowhere, kOnButton, Twist::None, 0},
+        ClickCase{"ButtonCoveredByAnImage", {15, 35}, {15, 35}, Twist::None, 0},
+        ClickCase{"NotInteractableAtRelease", kOnButton, kOnButton, Twist::NotInteractable, 0},
+        ClickCase{"DeactivatedBeforeRelease", kOnButton, kOnButton, Twist::DeactivatedBeforeRelease, 0},
+        ClickCase{"DestroyedBeforeRelease", kOnButton, kOnButton, Twist::DestroyedBeforeRelease, 0},
+        ClickCase{"SceneWithoutEventSystem", kOnButton, kOnButton, Twist::NoEventSystem, 0}),
     CaseName());
 
 TEST_F(UiFixture, ClicksAreHandledBeforeTheFrameCallsOfTheSameFrame) {
