@@ -48,6 +48,21 @@ ColoringBookManager& BuildBoard(SceneControl& scenes, const UiBuilder& ui, Camer
     return manager;
 }
 
+// What the tool buttons change besides the board: the highlight and which picker is open.
+struct ToolState {
+    SceneObject* highlight = nullptr;
+    SceneObject* stickers = nullptr;
+    SceneObject* patterns = nullptr;
+
+    void Show(SceneObject* picker) const {
+        for (SceneObject* each : {stickers, patterns}) {
+            if (each != nullptr) {
+                each->SetActive(each == picker);
+            }
+        }
+    }
+};
+
 // Builds the board's controls and binds them to the board's operations.
 class PaintControls {
 public:
@@ -61,11 +76,12 @@ public:
         TopBar();
         RightStrip();
         Colours();
-        stickerPicker_ = &Picker("StickerPicker", "StickerChoice", content::kStickers.size(), board_.buttonStickers,
-                                 [this](int i) { board_.OnStickerButtonClicked(i); });
-        patternPicker_ = &Picker("PatternPicker", "PatternChoice", content::kPatterns.size(), board_.buttonPatterns,
-                                 [this](int i) { board_.OnPatternButtonClicked(i); });
-        ShowPicker(nullptr);
+        ColoringBookManager* board = &board_;
+        pickers_->stickers = &Picker("StickerPicker", "StickerChoice", content::kStickers.size(), board_.buttonStickers,
+                                     [board](int i) { board->OnStickerButtonClicked(i); });
+        pickers_->patterns = &Picker("PatternPicker", "PatternChoice", content::kPatterns.size(), board_.buttonPatterns,
+                                     [board](int i) { board->OnPatternButtonClicked(i); });
+        pickers_->Show(nullptr);
     }
 
 private:
@@ -73,9 +89,10 @@ private:
     static constexpr int kRightSlots = 6; // preview, four sizes, bucket
     static constexpr int kTopSlots = 6;
 
+    // Every binding captures only what outlives the builder: the board and the shared picker state.
     std::function<void()> Clicked(std::function<void()> action) {
-        return [this, action = std::move(action)] {
-            board_.PlaySoundButtonClicked();
+        return [board = &board_, action = std::move(action)] {
+            board->PlaySoundButtonClicked();
             action();
         };
     }
@@ -85,13 +102,14 @@ private:
         ui_.Panel("SizePanel", root_, layout_.RightPanel(kRightSlots), content::kPanelColor);
         ui_.Panel("TopPanel", root_, layout_.TopPanel(kTopSlots), content::kPanelColor);
         ui_.Panel("ColorPanel", root_, layout_.BottomPanel(), content::kPanelColor);
-        highlight_ = &ui_.Panel("ToolHighlight", root_, layout_.Left(1), content::kHighlightColor);
-        highlight_->Get<UiImage>()->raycastTarget = false;
+        pickers_->highlight = &ui_.Panel("ToolHighlight", root_, layout_.Left(1), content::kHighlightColor);
+        pickers_->highlight->Get<UiImage>()->raycastTarget = false;
     }
 
     void Tools() {
+        ColoringBookManager* board = &board_;
         ui_.Button("HomeButton", root_, layout_.Left(0), ui_.Picture("icons/home.png"),
-                   Clicked([this] { board_.OnHomeButtonClicked(); }));
+                   Clicked([board] { board->OnHomeButtonClicked(); }));
         struct Tool {
             const char* name;
             const char* icon;
@@ -110,10 +128,13 @@ private:
         int slot = 1;
         for (const Tool& tool : tools) {
             const Placement place = layout_.Left(slot++);
-            ui_.Button(tool.name, root_, place, ui_.Picture(tool.icon), Clicked([this, tool, place] {
-                           (board_.*tool.select)();
-                           MoveHighlight(place);
-                           ShowPicker(tool.picker == 1 ? stickerPicker_ : tool.picker == 2 ? patternPicker_ : nullptr);
+            ui_.Button(tool.name, root_, place, ui_.Picture(tool.icon),
+                       Clicked([board, tool, place, pickers = pickers_] {
+                           (board->*tool.select)();
+                           pickers->highlight->Get<UiRect>()->position = place.position;
+                           pickers->Show(tool.picker == 1 ? pickers->stickers
+                                         : tool.picker == 2 ? pickers->patterns
+                                                            : nullptr);
                        }));
         }
     }
@@ -123,15 +144,15 @@ private:
         board_.musicButtonOn = ui_.Picture("icons/music-on.png");
         board_.musicButtonOff = ui_.Picture("icons/music-off.png");
         board_.musicButtonController = &ui_.Button("MusicButton", root_, layout_.Top(1), board_.musicButtonOn,
-                                                   Clicked([this] { board_.OnMusicControllerButtonClicked(); }));
+                                                   Clicked([board = &board_] { board->OnMusicControllerButtonClicked(); }));
         ui_.Button("ThemeButton", root_, layout_.Top(2), ui_.Picture("icons/theme.png"),
-                   Clicked([this] { board_.OnChangeThemeButtonClicked(false); }));
+                   Clicked([board = &board_] { board->OnChangeThemeButtonClicked(false); }));
         ui_.Button("ClearButton", root_, layout_.Top(3), ui_.Picture("icons/clear.png"),
-                   Clicked([this] { board_.OnClearButtonClicked(); }));
+                   Clicked([board = &board_] { board->OnClearButtonClicked(); }));
         board_.redoButton = &ui_.Button("RedoButton", root_, layout_.Top(4), ui_.Picture("icons/redo.png"),
-                                        Clicked([this] { board_.OnRedoButtonClicked(); }));
+                                        Clicked([board = &board_] { board->OnRedoButtonClicked(); }));
         board_.undoButton = &ui_.Button("UndoButton", root_, layout_.Top(5), ui_.Picture("icons/undo.png"),
-                                        Clicked([this] { board_.OnUndoButtonClicked(); }));
+                                        Clicked([board = &board_] { board->OnUndoButtonClicked(); }));
     }
 
     void RightStrip() {
@@ -141,7 +162,7 @@ private:
         for (size_t i = 0; i < content::kBrushSizes.size(); ++i) {
             const int index = static_cast<int>(i);
             UiButton& button = ui_.Button("SizeButton" + std::to_string(i), root_, layout_.Right(1 + index), dot,
-                                          Clicked([this, index] { board_.OnChangeBrushSizeButtonClicked(index); }));
+                                          Clicked([board = &board_, index] { board->OnChangeBrushSizeButtonClicked(index); }));
             // The dot inside shows how big the brush is; the button itself keeps the full target.
             const float share = 0.25f + 0.6f * static_cast<float>(i) / static_cast<float>(content::kBrushSizes.size() - 1);
             const float side = layout_.Button() * share;
@@ -151,9 +172,9 @@ private:
             board_.buttonBrushesSize.push_back(&button);
         }
         board_.paintBucketButton = &ui_.Button("BucketButton", root_, layout_.Right(5), ui_.Picture("icons/bucket.png"),
-                                               Clicked([this] {
-                                                   board_.SetPaintBucketMode(true);
-                                                   board_.OnChangeBrushSizeMenuButtonClicked();
+                                               Clicked([board = &board_] {
+                                                   board->SetPaintBucketMode(true);
+                                                   board->OnChangeBrushSizeMenuButtonClicked();
                                                }));
     }
 
@@ -162,7 +183,7 @@ private:
         for (size_t i = 0; i < content::kPalette.size(); ++i) {
             const int index = static_cast<int>(i);
             UiButton& button = ui_.Button("ColorButton" + std::to_string(i), root_, layout_.Colour(index), blob,
-                                          Clicked([this, index] { board_.OnChangeColorButtonClicked(index); }));
+                                          Clicked([board = &board_, index] { board->OnChangeColorButtonClicked(index); }));
             board_.buttonColors.push_back(button.Owner().Get<UiImage>());
         }
     }
@@ -184,26 +205,11 @@ private:
         return group;
     }
 
-    void ShowPicker(SceneObject* picker) {
-        for (SceneObject* each : {stickerPicker_, patternPicker_}) {
-            if (each != nullptr) {
-                each->SetActive(each == picker);
-            }
-        }
-    }
-
-    void MoveHighlight(const Placement& place) {
-        auto* rect = highlight_->Get<UiRect>();
-        rect->position = place.position;
-    }
-
     UiBuilder& ui_;
     ColoringBookManager& board_;
     BoardLayout layout_;
     SceneObject& root_;
-    SceneObject* highlight_ = nullptr;
-    SceneObject* stickerPicker_ = nullptr;
-    SceneObject* patternPicker_ = nullptr;
+    std::shared_ptr<ToolState> pickers_ = std::make_shared<ToolState>();
 };
 
 } // namespace
