@@ -191,17 +191,16 @@ private:
     SceneObject& Picker(const char* panelName, const char* choiceName, size_t count, std::vector<UiImage*>& images,
                         const std::function<void(int)>& choose) {
         const int n = static_cast<int>(count);
-        SceneObject& panel = ui_.Panel(panelName, root_, layout_.PickerPanel(n), {1.0f, 1.0f, 1.0f, 0.8f});
-        // Choices are placed in screen terms, so they hang from the root, not from the panel.
-        SceneObject& group = ui_.Panel(std::string(panelName) + "Choices", root_, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}},
-                                       {0, 0, 0, 0});
+        // Choices are placed in screen terms, so the group covers the screen; it draws nothing itself.
+        SceneObject& group = ui_.Panel(std::string(panelName) + "Choices", root_,
+                                       {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}}, {0, 0, 0, 0});
         group.Get<UiImage>()->raycastTarget = false;
+        ui_.Panel(panelName, group, layout_.PickerPanel(n), {1.0f, 1.0f, 1.0f, 0.8f});
         for (int i = 0; i < n; ++i) {
             UiButton& button = ui_.Button(choiceName + std::to_string(i), group, layout_.Choice(i, n), nullptr,
                                           Clicked([choose, i] { choose(i); }));
             images.push_back(button.Owner().Get<UiImage>());
         }
-        panel.SetParent(&group);
         return group;
     }
 
