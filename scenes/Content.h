@@ -26,7 +26,7 @@ inline constexpr std::array<ByteColor, 12> kPalette{{
 }};
 
 // Brush radii in canvas pixels; the third is the starting size.
-inline constexpr std::array<int, 4> kBrushSizes{4, 8, 14, 24};
+inline constexpr std::array<int, 4> kBrushSizes{5, 10, 18, 30};
 
 // Camera background colours behind the board.
 inline constexpr std::array<Color, 4> kThemes{{
