@@ -2,11 +2,16 @@
 
 namespace quillory {
 
-HeadlessSession::HeadlessSession(Engine& engine, int width, int height) : engine_(engine), drawer_(width, height) {}
+HeadlessSession::HeadlessSession(Engine& engine, int width, int height)
+    : engine_(engine), drawer_(width, height) {}
 
-void HeadlessSession::RunFrame() { RunFrame(pointer_.Next()); }
+void HeadlessSession::RunFrame() {
+    RunFrame(pointer_.Next());
+}
 
-void HeadlessSession::RunFrame(const PointerState& pointer) { engine_.RunFrame(pointer, kStepSeconds, drawer_); }
+void HeadlessSession::RunFrame(const PointerState& pointer) {
+    engine_.RunFrame(pointer, kStepSeconds, drawer_);
+}
 
 void HeadlessSession::Press(Vec2 position) {
     pointer_.Press(position);

@@ -39,6 +39,8 @@ void OffscreenDrawer::Draw(DrawList& frame) {
     }
 }
 
-bool OffscreenDrawer::ReadFrame(RenderTarget& target) { return drawer_ != nullptr && drawer_->ReadFrame(target); }
+bool OffscreenDrawer::ReadFrame(RenderTarget& target) {
+    return drawer_ != nullptr && drawer_->ReadFrame(target);
+}
 
 } // namespace quillory

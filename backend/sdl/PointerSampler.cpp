@@ -12,7 +12,9 @@ void PointerSampler::ButtonUp(Vec2 position) {
     position_ = position;
 }
 
-void PointerSampler::MovedTo(Vec2 position) { position_ = position; }
+void PointerSampler::MovedTo(Vec2 position) {
+    position_ = position;
+}
 
 PointerState PointerSampler::Sample() {
     PointerState state;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <cstring>
 
 namespace quillory {
@@ -15,7 +14,8 @@ void CopyFlipped(const SDL_Surface& surface, Texture& texture) {
     const auto* pixels = static_cast<const uint8_t*>(surface.pixels);
     std::span<uint8_t> bytes = texture.Bytes();
     for (int row = 0; row < surface.h; ++row) {
-        const uint8_t* from = pixels + static_cast<size_t>(surface.h - 1 - row) * static_cast<size_t>(surface.pitch);
+        const uint8_t* from =
+            pixels + static_cast<size_t>(surface.h - 1 - row) * static_cast<size_t>(surface.pitch);
         std::memcpy(bytes.data() + static_cast<size_t>(row) * rowBytes, from, rowBytes);
     }
 }

@@ -1,19 +1,20 @@
 #include "backend/sdl/SdlFrameDrawer.h"
 
-#include "backend/sdl/RectangleQuad.h"
-
+#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
-#include <SDL.h>
+#include "backend/sdl/RectangleQuad.h"
 
 namespace quillory {
 
 namespace {
 
-Uint8 ColorByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ColorByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Color ToSdl(Color color) {
     return {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
@@ -104,7 +105,8 @@ bool SdlFrameDrawer::DrawRectangle(const quillory::DrawItem& item, SDL_Texture* 
         return false;
     }
     // Engine positions grow upwards from the bottom edge; SDL's grow downwards from the top.
-    const SDL_FRect screen{quad->screen.x, static_cast<float>(height_) - (quad->screen.y + quad->screen.height),
+    const SDL_FRect screen{quad->screen.x,
+                           static_cast<float>(height_) - (quad->screen.y + quad->screen.height),
                            quad->screen.width, quad->screen.height};
     const SDL_Color tint = ToSdl(item.tint);
     if (texture == nullptr) {
@@ -114,7 +116,8 @@ bool SdlFrameDrawer::DrawRectangle(const quillory::DrawItem& item, SDL_Texture* 
     }
     const std::optional<TexelSpan> columns =
         TexelSpanOf(quad->uvBottomLeft.x, quad->uvTopRight.x, item.texture->Width());
-    const std::optional<TexelSpan> rows = TexelSpanOf(quad->uvBottomLeft.y, quad->uvTopRight.y, item.texture->Height());
+    const std::optional<TexelSpan> rows =
+        TexelSpanOf(quad->uvBottomLeft.y, quad->uvTopRight.y, item.texture->Height());
     if (!columns || !rows) {
         return false;
     }
@@ -125,7 +128,8 @@ bool SdlFrameDrawer::DrawRectangle(const quillory::DrawItem& item, SDL_Texture* 
     const SDL_Rect source{columns->first, rows->first, columns->count, rows->count};
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopyExF(renderer_, texture, &source, &screen, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &source, &screen, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 
@@ -134,14 +138,15 @@ void SdlFrameDrawer::DrawTriangles(const quillory::DrawItem& item, SDL_Texture* 
     const float height = static_cast<float>(height_);
     vertices_.clear();
     for (const DrawVertex& vertex : item.vertices) {
-        vertices_.push_back({{vertex.position.x, height - vertex.position.y}, tint, {vertex.uv.x, vertex.uv.y}});
+        vertices_.push_back(
+            {{vertex.position.x, height - vertex.position.y}, tint, {vertex.uv.x, vertex.uv.y}});
     }
     if (texture != nullptr) {
         SDL_SetTextureColorMod(texture, 255, 255, 255); // the vertex colours carry the tint here
         SDL_SetTextureAlphaMod(texture, 255);
     }
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), item.indices.data(),
-                       static_cast<int>(item.indices.size()));
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       item.indices.data(), static_cast<int>(item.indices.size()));
 }
 
 void SdlFrameDrawer::SetClip(const quillory::DrawItem& item) {
@@ -171,7 +176,8 @@ bool SdlFrameDrawer::ReadFrame(RenderTarget& target) {
     const int pitch = width_ * 4;
     readBuffer_.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
     BindFrame();
-    const int status = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBuffer_.data(), pitch);
+    const int status =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBuffer_.data(), pitch);
     if (status != 0) {
         return false;
     }
@@ -180,7 +186,8 @@ bool SdlFrameDrawer::ReadFrame(RenderTarget& target) {
     target.bytes.resize(readBuffer_.size());
     // SDL's first row is the top one; the engine's is the bottom one. The frame is opaque.
     for (int row = 0; row < height_; ++row) {
-        const uint8_t* from = readBuffer_.data() + static_cast<size_t>(height_ - 1 - row) * static_cast<size_t>(pitch);
+        const uint8_t* from =
+            readBuffer_.data() + static_cast<size_t>(height_ - 1 - row) * static_cast<size_t>(pitch);
         uint8_t* to = target.bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(pitch);
         std::memcpy(to, from, static_cast<size_t>(pitch));
         for (int x = 0; x < width_; ++x) {

@@ -75,8 +75,8 @@ void SdlTextureCache::Upload(const Entry& entry, const Texture& texture, RectInt
 }
 
 void SdlTextureCache::ApplyFilter(const Entry& entry, const Texture& texture) const {
-    SDL_SetTextureScaleMode(entry.sdl,
-                            texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(entry.sdl, texture.Filter() == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                             : SDL_ScaleModeLinear);
 }
 
 void SdlTextureCache::DropExpired() {

@@ -1,7 +1,6 @@
 #include "backend/sdl/SdlWindow.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 
 namespace quillory {
@@ -38,8 +37,8 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) : width_(w
 }
 
 bool SdlWindow::CreateRenderer() {
-    renderer_ = SDL_CreateRenderer(window_, -1,
-                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    renderer_ = SDL_CreateRenderer(
+        window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
@@ -105,7 +104,9 @@ bool SdlWindow::PumpEvents() {
 
 double SdlWindow::PaceFrame() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - lastFrameCounter_) / frequency; };
+    auto elapsed = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - lastFrameCounter_) / frequency;
+    };
     const double remaining = kMinFrameSeconds - elapsed();
     if (remaining > 0.001) {
         SDL_Delay(static_cast<Uint32>(remaining * 1000.0));

@@ -1,15 +1,16 @@
 #include "backend/services/PngFiles.h"
 
-#include <png.h>
-
 #include <cstring>
+#include <png.h>
 
 namespace quillory {
 
 namespace {
 
 // libpng's simplified API stores a picture bottom-up when the row stride is negative.
-png_int_32 BottomUpStride(int width, int channels) { return -static_cast<png_int_32>(width * channels); }
+png_int_32 BottomUpStride(int width, int channels) {
+    return -static_cast<png_int_32>(width * channels);
+}
 
 PngResult Failure(const png_image& image, const std::string& path) {
     return {false, path + ": " + (image.message[0] != '\0' ? image.message : "PNG error")};
@@ -20,9 +21,11 @@ PngResult Failure(const png_image& image, const std::string& path) {
 PngResult WritePng(const std::string& path, std::span<const uint8_t> pixels, int width, int height,
                    PngChannels channels) {
     const int bytesPerPixel = channels == PngChannels::Rgba ? 4 : 3;
-    const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerPixel);
+    const size_t expected =
+        static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(bytesPerPixel);
     if (width <= 0 || height <= 0 || pixels.size() < expected) {
-        return {false, path + ": no picture to write (" + std::to_string(width) + "x" + std::to_string(height) + ")"};
+        return {false, path + ": no picture to write (" + std::to_string(width) + "x" +
+                           std::to_string(height) + ")"};
     }
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -25,8 +25,8 @@ struct PngResult {
 };
 
 // Writes width x height pixels of 4 (Rgba) or 3 (Rgb) bytes each, rows given bottom-up.
-[[nodiscard]] PngResult WritePng(const std::string& path, std::span<const uint8_t> pixels, int width, int height,
-                                 PngChannels channels);
+[[nodiscard]] PngResult WritePng(const std::string& path, std::span<const uint8_t> pixels, int width,
+                                 int height, PngChannels channels);
 
 // Reads any PNG as 8-bit RGBA, rows bottom-up. On failure the picture is empty.
 [[nodiscard]] PngResult ReadPng(const std::string& path, PngPicture& picture);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "backend/sdl/OffscreenDrawer.h"
@@ -18,7 +17,10 @@ inline DrawItem RectItem(RectF rect, std::shared_ptr<Texture> texture, Color tin
     item.tint = tint;
     const float right = rect.x + rect.width;
     const float top = rect.y + rect.height;
-    item.vertices = {{{rect.x, rect.y}, {0, 0}}, {{rect.x, top}, {0, 1}}, {{right, top}, {1, 1}}, {{right, rect.y}, {1, 0}}};
+    item.vertices = {{{rect.x, rect.y}, {0, 0}},
+                     {{rect.x, top}, {0, 1}},
+                     {{right, top}, {1, 1}},
+                     {{right, rect.y}, {1, 0}}};
     item.indices = {0, 1, 2, 0, 2, 3};
     return item;
 }

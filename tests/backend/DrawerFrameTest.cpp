@@ -1,8 +1,7 @@
 // The offscreen drawer against pictures small enough to read: orientation (row 0 at the bottom on
 // both sides), texture formats, tint, flat items and clip rectangles.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "tests/backend/DrawTestKit.h"
@@ -27,23 +26,31 @@ const Picture kCorners = FromRows({
 
 const std::vector<FrameCase> kFrameCases = {
     {"rgba_texture_full_frame_keeps_rows_in_place",
-     [] { return ListOf(4, 3, kBlack, {RectItem({0, 0, 4, 3}, TextureOf(kCorners))}); },
+     [] {
+         return ListOf(4, 3, kBlack, {RectItem({0, 0, 4, 3}, TextureOf(kCorners))});
+     },
      [] { return kCorners; }},
     {"rgb_texture_full_frame_keeps_rows_in_place",
-     [] { return ListOf(4, 3, kBlack, {RectItem({0, 0, 4, 3}, TextureOf(kCorners, PixelFormat::Rgb8))}); },
+     [] {
+         return ListOf(4, 3, kBlack, {RectItem({0, 0, 4, 3}, TextureOf(kCorners, PixelFormat::Rgb8))});
+     },
      [] { return kCorners; }},
     {"quad_at_origin_lands_bottom_left",
      [] {
          const Picture two = FromRows({"RG", "BY"});
          return ListOf(4, 4, kWhite, {RectItem({0, 0, 2, 2}, TextureOf(two))});
      },
-     [] { return FromRows({"....", "....", "RG..", "BY.."}); }},
+     [] {
+         return FromRows({"....", "....", "RG..", "BY.."});
+     }},
     {"point_filter_scales_by_whole_pixels",
      [] {
          const Picture two = FromRows({"RG", "BY"});
          return ListOf(4, 2, kWhite, {RectItem({0, 0, 4, 2}, TextureOf(two))});
      },
-     [] { return FromRows({"RRGG", "BBYY"}); }},
+     [] {
+         return FromRows({"RRGG", "BBYY"});
+     }},
     {"uv_part_of_a_texture_shows_only_that_part",
      [] {
          DrawItem item = RectItem({0, 0, 2, 1}, TextureOf(FromRows({"RGBY"})));
@@ -67,10 +74,16 @@ const std::vector<FrameCase> kFrameCases = {
          const Picture white = FromRows({"..", ".."});
          return ListOf(2, 2, kBlack, {RectItem({0, 0, 2, 2}, TextureOf(white), {1, 0, 1, 1})});
      },
-     [] { return FromRows({"MM", "MM"}); }},
+     [] {
+         return FromRows({"MM", "MM"});
+     }},
     {"flat_item_fills_with_tint",
-     [] { return ListOf(3, 2, kWhite, {RectItem({1, 0, 2, 1}, nullptr, {0, 0, 1, 1})}); },
-     [] { return FromRows({"...", ".BB"}); }},
+     [] {
+         return ListOf(3, 2, kWhite, {RectItem({1, 0, 2, 1}, nullptr, {0, 0, 1, 1})});
+     },
+     [] {
+         return FromRows({"...", ".BB"});
+     }},
     {"clip_keeps_only_pixels_inside",
      [] {
          DrawItem item = RectItem({0, 0, 4, 3}, nullptr, {1, 0, 0, 1});
@@ -78,7 +91,9 @@ const std::vector<FrameCase> kFrameCases = {
          item.clip = {1, 1, 2, 1};
          return ListOf(4, 3, kWhite, {item});
      },
-     [] { return FromRows({"....", ".RR.", "...."}); }},
+     [] {
+         return FromRows({"....", ".RR.", "...."});
+     }},
     {"empty_clip_hides_the_item",
      [] {
          DrawItem item = RectItem({0, 0, 2, 2}, nullptr, {1, 0, 0, 1});
@@ -86,14 +101,20 @@ const std::vector<FrameCase> kFrameCases = {
          item.clip = {1, 1, 0, 0};
          return ListOf(2, 2, kWhite, {item});
      },
-     [] { return FromRows({"..", ".."}); }},
+     [] {
+         return FromRows({"..", ".."});
+     }},
     {"later_items_cover_earlier_ones",
      [] {
-         return ListOf(3, 1, kWhite,
-                       {RectItem({0, 0, 2, 1}, nullptr, {1, 0, 0, 1}), RectItem({1, 0, 2, 1}, nullptr, {0, 1, 0, 1})});
+         return ListOf(
+             3, 1, kWhite,
+             {RectItem({0, 0, 2, 1}, nullptr, {1, 0, 0, 1}), RectItem({1, 0, 2, 1}, nullptr, {0, 1, 0, 1})});
      },
      [] { return FromRows({"RGG"}); }},
-    {"background_fills_an_empty_frame", [] { return ListOf(2, 1, {0, 1, 1, 1}, {}); },
+    {"background_fills_an_empty_frame",
+     [] {
+         return ListOf(2, 1, {0, 1, 1, 1}, {});
+     },
      [] { return FromRows({"CC"}); }},
 };
 

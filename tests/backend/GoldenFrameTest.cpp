@@ -2,11 +2,10 @@
 // PNGs in tests/golden. On a mismatch the actual, expected and difference pictures are written
 // next to the test program (golden-failures/). To regenerate after a reviewed change:
 //   QUILLORY_UPDATE_GOLDEN=1 <build>/tests/backend/quillory_backend_tests --gtest_filter='Golden*'
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "backend/services/PngFiles.h"
@@ -27,9 +26,10 @@ std::shared_ptr<Texture> Gradient(int width, int height, PixelFormat format, Fil
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const float check = (x + y) % 2 == 0 ? 1.0f : 0.25f;
-            texture->SetPixel(x, y, {static_cast<float>(x) / static_cast<float>(width - 1),
-                                     static_cast<float>(y) / static_cast<float>(height - 1), check,
-                                     0.5f + 0.5f * static_cast<float>(x % 3) / 2.0f});
+            texture->SetPixel(x, y,
+                              {static_cast<float>(x) / static_cast<float>(width - 1),
+                               static_cast<float>(y) / static_cast<float>(height - 1), check,
+                               0.5f + 0.5f * static_cast<float>(x % 3) / 2.0f});
         }
     }
     texture->SetFilter(filter);
@@ -58,18 +58,21 @@ const std::vector<GoldenCase> kGoldenCases = {
      }},
     {"bilinear_scaled_texture",
      [] {
-         return ListOf(kWidth, kHeight, kWhite,
-                       {RectItem({0, 0, kWidth, kHeight}, Gradient(6, 4, PixelFormat::Rgba8, FilterMode::Bilinear))});
+         return ListOf(
+             kWidth, kHeight, kWhite,
+             {RectItem({0, 0, kWidth, kHeight}, Gradient(6, 4, PixelFormat::Rgba8, FilterMode::Bilinear))});
      }},
     {"tinted_rgb_texture_under_translucent_panel",
      [] {
          return ListOf(kWidth, kHeight, kBlack,
-                       {RectItem({2, 2, 44, 28}, Gradient(11, 7, PixelFormat::Rgb8, FilterMode::Point), {1, 0.5f, 1, 1}),
+                       {RectItem({2, 2, 44, 28}, Gradient(11, 7, PixelFormat::Rgb8, FilterMode::Point),
+                                 {1, 0.5f, 1, 1}),
                         RectItem({10, 8, 20, 12}, nullptr, {1, 1, 0, 0.5f})});
      }},
     {"clipped_items_and_a_triangle",
      [] {
-         DrawItem clipped = RectItem({0, 0, kWidth, kHeight}, Gradient(4, 4, PixelFormat::Rgba8, FilterMode::Point));
+         DrawItem clipped =
+             RectItem({0, 0, kWidth, kHeight}, Gradient(4, 4, PixelFormat::Rgba8, FilterMode::Point));
          clipped.clipped = true;
          clipped.clip = {8, 4, 24, 12};
          return ListOf(kWidth, kHeight, {0.9f, 0.9f, 0.8f, 1.0f},
@@ -77,14 +80,17 @@ const std::vector<GoldenCase> kGoldenCases = {
      }},
 };
 
-std::string GoldenPath(const std::string& name) { return std::string(QUILLORY_GOLDEN_DIR) + "/" + name + ".png"; }
+std::string GoldenPath(const std::string& name) {
+    return std::string(QUILLORY_GOLDEN_DIR) + "/" + name + ".png";
+}
 
 // Black where the pictures agree, the absolute difference (made brighter) where they do not.
 Picture Difference(const Picture& a, const Picture& b) {
     Picture diff{a.width, a.height, std::vector<uint8_t>(a.rgba.size(), 0)};
     for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
         const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-        diff.rgba[i] = (i % 4 == 3) ? uint8_t{255} : static_cast<uint8_t>(std::min(255, d == 0 ? 0 : 64 + d * 4));
+        diff.rgba[i] =
+            (i % 4 == 3) ? uint8_t{255} : static_cast<uint8_t>(std::min(255, d == 0 ? 0 : 64 + d * 4));
     }
     return diff;
 }
@@ -95,11 +101,13 @@ void WriteFailure(const std::string& name, const Picture& actual, const Picture&
     const std::string base = folder + "/" + name;
     EXPECT_TRUE(WritePng(base + ".actual.png", actual.rgba, actual.width, actual.height, PngChannels::Rgba));
     if (expected.width == actual.width && expected.height == actual.height) {
-        EXPECT_TRUE(WritePng(base + ".expected.png", expected.rgba, expected.width, expected.height, PngChannels::Rgba));
+        EXPECT_TRUE(WritePng(base + ".expected.png", expected.rgba, expected.width, expected.height,
+                             PngChannels::Rgba));
         const Picture diff = Difference(actual, expected);
         EXPECT_TRUE(WritePng(base + ".diff.png", diff.rgba, diff.width, diff.height, PngChannels::Rgba));
     }
-    ADD_FAILURE() << "frame differs from " << GoldenPath(name) << "; see " << base << ".{actual,expected,diff}.png";
+    ADD_FAILURE() << "frame differs from " << GoldenPath(name) << "; see " << base
+                  << ".{actual,expected,diff}.png";
 }
 
 class GoldenFrame : public ::testing::TestWithParam<GoldenCase> {};

@@ -1,9 +1,10 @@
 // The headless session runs a real engine frame loop: a small scene whose component paints
 // random colours where the pointer is held must give the same frames on every run of the same
 // calls and seed, and game time must move by exactly 1/60 s per frame.
+#include "backend/headless/HeadlessSession.h"
+
 #include <gtest/gtest.h>
 
-#include "backend/headless/HeadlessSession.h"
 #include "tests/storage/TestSupport.h"
 
 namespace quillory {

@@ -3,10 +3,9 @@
 // the bottom, the layout of textures, canvases and read-back frames.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <span>
 #include <sstream>
@@ -85,7 +84,8 @@ inline std::string ToRows(const Picture& picture) {
     for (int y = picture.height - 1; y >= 0; --y) {
         text += "    ";
         for (int x = 0; x < picture.width; ++x) {
-            text += SymbolOf(std::span(picture.rgba).subspan(static_cast<size_t>(y * picture.width + x) * 4, 4));
+            text +=
+                SymbolOf(std::span(picture.rgba).subspan(static_cast<size_t>(y * picture.width + x) * 4, 4));
         }
         text += '\n';
     }
@@ -95,15 +95,15 @@ inline std::string ToRows(const Picture& picture) {
 inline std::string PixelText(const Picture& picture, int x, int y) {
     const size_t i = static_cast<size_t>(y * picture.width + x) * 4;
     std::ostringstream out;
-    out << "(" << int(picture.rgba[i]) << ", " << int(picture.rgba[i + 1]) << ", " << int(picture.rgba[i + 2]) << ", "
-        << int(picture.rgba[i + 3]) << ")";
+    out << "(" << int(picture.rgba[i]) << ", " << int(picture.rgba[i + 1]) << ", " << int(picture.rgba[i + 2])
+        << ", " << int(picture.rgba[i + 3]) << ")";
     return out.str();
 }
 
 inline ::testing::AssertionResult SamePicture(const Picture& expected, const Picture& actual) {
     if (expected.width != actual.width || expected.height != actual.height) {
-        return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height << ", expected "
-                                             << expected.width << "x" << expected.height;
+        return ::testing::AssertionFailure() << "size " << actual.width << "x" << actual.height
+                                             << ", expected " << expected.width << "x" << expected.height;
     }
     for (int y = 0; y < expected.height; ++y) {
         for (int x = 0; x < expected.width; ++x) {
@@ -113,7 +113,8 @@ inline ::testing::AssertionResult SamePicture(const Picture& expected, const Pic
                             actual.rgba.begin() + static_cast<ptrdiff_t>(i))) {
                 return ::testing::AssertionFailure()
                        << "first wrong pixel x=" << x << " y=" << y << " (from the bottom): got "
-                       << PixelText(actual, x, y) << ", expected " << PixelText(expected, x, y) << "\nexpected:\n"
+                       << PixelText(actual, x, y) << ", expected " << PixelText(expected, x, y)
+                       << "\nexpected:\n"
                        << ToRows(expected) << "actual:\n"
                        << ToRows(actual);
             }
@@ -128,13 +129,16 @@ inline std::shared_ptr<Texture> TextureOf(const Picture& picture, PixelFormat fo
     std::span<uint8_t> bytes = texture->Bytes();
     const size_t channels = static_cast<size_t>(Texture::BytesPerPixel(format));
     for (size_t p = 0; p < picture.rgba.size() / 4; ++p) {
-        std::copy_n(picture.rgba.begin() + static_cast<ptrdiff_t>(p * 4), channels, bytes.begin() + static_cast<ptrdiff_t>(p * channels));
+        std::copy_n(picture.rgba.begin() + static_cast<ptrdiff_t>(p * 4), channels,
+                    bytes.begin() + static_cast<ptrdiff_t>(p * channels));
     }
     texture->SetFilter(FilterMode::Point);
     texture->Commit();
     return texture;
 }
 
-inline Picture PictureOf(const RenderTarget& target) { return {target.width, target.height, target.bytes}; }
+inline Picture PictureOf(const RenderTarget& target) {
+    return {target.width, target.height, target.bytes};
+}
 
 } // namespace quillory::backendtest

@@ -1,8 +1,7 @@
 // PNG files written by the services and read back by SDL_image through the asset loader: the
 // two sides were written independently, so together they pin the row order of the file.
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "backend/sdl/SdlAssetLoader.h"
 #include "backend/services/PngFiles.h"
@@ -27,7 +26,8 @@ TEST(PngFiles, RgbaWrittenBottomUpLoadsWithTheSameRows) {
     SdlAssetLoader loader(folder.Path(), nullptr);
     const auto texture = loader.LoadTexture("sample.png");
     ASSERT_NE(texture, nullptr);
-    EXPECT_TRUE(SamePicture(kSample, {texture->Width(), texture->Height(), {texture->Bytes().begin(), texture->Bytes().end()}}));
+    EXPECT_TRUE(SamePicture(
+        kSample, {texture->Width(), texture->Height(), {texture->Bytes().begin(), texture->Bytes().end()}}));
     EXPECT_EQ(texture->Filter(), FilterMode::Bilinear);
     EXPECT_GT(texture->Version(), 0u) << "a loaded picture is committed";
 }
@@ -41,7 +41,8 @@ TEST(PngFiles, RgbRoundTripReadsAsOpaqueRgba) {
     ASSERT_TRUE(ReadPng(path, read));
     EXPECT_EQ(read.width, 2);
     EXPECT_EQ(read.height, 2);
-    EXPECT_EQ(read.rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255}));
+    EXPECT_EQ(read.rgba,
+              (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255}));
 }
 
 TEST(PngFiles, FailuresNameTheFile) {

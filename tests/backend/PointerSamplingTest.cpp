@@ -1,7 +1,6 @@
 // The per-frame pointer samples made from device events (the window) and from script calls
 // (headless). Each frame's sample is written as "<phase> x,y": phase press, held, release or up.
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,7 +45,9 @@ TEST_P(SamplerFrames, GiveOneSamplePerFrame) {
     for (const auto& events : GetParam().frames) {
         for (const Event& event : events) {
             const Vec2 at{event.x, event.y};
-            event.kind == 'd' ? sampler.ButtonDown(at) : event.kind == 'u' ? sampler.ButtonUp(at) : sampler.MovedTo(at);
+            event.kind == 'd'   ? sampler.ButtonDown(at)
+            : event.kind == 'u' ? sampler.ButtonUp(at)
+                                : sampler.MovedTo(at);
         }
         samples.push_back(Describe(sampler.Sample()));
     }
@@ -56,7 +57,9 @@ TEST_P(SamplerFrames, GiveOneSamplePerFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Window, SamplerFrames,
     ::testing::Values(
-        SamplerCase{"press_hold_release", {{{'d', 1, 2}}, {}, {{'u', 1, 2}}, {}}, {"press 1,2", "held 1,2", "release 1,2", "up 1,2"}},
+        SamplerCase{"press_hold_release",
+                    {{{'d', 1, 2}}, {}, {{'u', 1, 2}}, {}},
+                    {"press 1,2", "held 1,2", "release 1,2", "up 1,2"}},
         SamplerCase{"tap_inside_one_frame_releases_next_frame",
                     {{{'d', 1, 2}, {'u', 3, 4}}, {}, {}},
                     {"press 1,2", "release 3,4", "up 3,4"}},
@@ -81,7 +84,8 @@ TEST(ScriptedPointer, PressIsReportedOnceThenHeldUntilRelease) {
     ASSERT_TRUE(pointer.Release());
     samples.push_back(Describe(pointer.Next()));
     samples.push_back(Describe(pointer.Next()));
-    EXPECT_EQ(samples, (std::vector<std::string>{"press 10,20", "held 11,21", "held 11,21", "release 11,21", "up 11,21"}));
+    EXPECT_EQ(samples, (std::vector<std::string>{"press 10,20", "held 11,21", "held 11,21", "release 11,21",
+                                                 "up 11,21"}));
 }
 
 TEST(ScriptedPointer, RefusesPressWhileDownAndReleaseWhileUp) {

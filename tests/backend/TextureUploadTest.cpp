@@ -16,8 +16,10 @@ const Picture kBefore = FromRows({
 });
 
 DrawList FullFrame(const std::shared_ptr<Texture>& texture) {
-    return ListOf(texture->Width(), texture->Height(), kBlack,
-                  {RectItem({0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, texture)});
+    return ListOf(
+        texture->Width(), texture->Height(), kBlack,
+        {RectItem({0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+                  texture)});
 }
 
 void PaintRow(Texture& texture, int row, char symbol) {

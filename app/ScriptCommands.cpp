@@ -1,0 +1,152 @@
+#include "app/ScriptCommands.h"
+
+#include <vector>
+
+#include "app/ScriptContext.h"
+#include "backend/services/PngFiles.h"
+#include "board/ColoringBookManager.h"
+#include "scenes/Content.h"
+#include "scenes/PaintScene.h"
+
+namespace quillory {
+
+namespace {
+
+using Args = std::span<const ScriptArg>;
+
+constexpr int kLastPage = static_cast<int>(content::kPages.size()) - 1;
+
+CommandResult Wait(ScriptContext& context, Args args) {
+    return context.RunFrames(args[0].integer);
+}
+
+CommandResult Press(ScriptContext& context, Vec2 at) {
+    if (!context.pointer.Press(at)) {
+        return CommandResult::Error("the pointer is already down; release it first");
+    }
+    return context.RunFrames(1);
+}
+
+CommandResult Release(ScriptContext& context) {
+    if (!context.pointer.Release()) {
+        return CommandResult::Error("the pointer is not down");
+    }
+    return context.RunFrames(1);
+}
+
+CommandResult Tap(ScriptContext& context, Vec2 at) {
+    CommandResult result = Press(context, at);
+    return result.kind == CommandResult::Kind::Continue ? Release(context) : result;
+}
+
+CommandResult PressAt(ScriptContext& context, Args args) {
+    return Press(context, context.FromScript(args[0].number, args[1].number));
+}
+
+CommandResult Move(ScriptContext& context, Args args) {
+    context.pointer.MoveTo(context.FromScript(args[0].number, args[1].number));
+    return context.RunFrames(1);
+}
+
+CommandResult ReleaseHere(ScriptContext& context, Args) {
+    return Release(context);
+}
+
+CommandResult TapAt(ScriptContext& context, Args args) {
+    return Tap(context, context.FromScript(args[0].number, args[1].number));
+}
+
+CommandResult Drag(ScriptContext& context, Args args) {
+    const Vec2 from = context.FromScript(args[0].number, args[1].number);
+    const Vec2 to = context.FromScript(args[2].number, args[3].number);
+    const int steps = args[4].integer;
+    CommandResult result = Press(context, from);
+    for (int step = 1; step <= steps && result.kind == CommandResult::Kind::Continue; ++step) {
+        context.pointer.MoveTo(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
+        result = context.RunFrames(1);
+    }
+    return result.kind == CommandResult::Kind::Continue ? Release(context) : result;
+}
+
+CommandResult Click(ScriptContext& context, Args args) {
+    const Services& services = context.Platform();
+    SceneObject* target = nullptr;
+    services.scenes->ForEachObject([&](SceneObject& object) {
+        if (target == nullptr && object.Name() == args[0].text && object.ActiveInHierarchy() &&
+            object.Get<UiRect>() != nullptr) {
+            target = &object;
+        }
+    });
+    if (target == nullptr) {
+        return CommandResult::Error("no active UI object named '" + args[0].text + "'");
+    }
+    return Tap(context, services.ui->ScreenRect(*target).Center());
+}
+
+CommandResult OpenBoard(ScriptContext& context, Args args) {
+    ColoringBookManager::ID = args[0].text;
+    ColoringBookManager::maskTexIndex = args[1].integer;
+    context.engine.LoadSceneNow(kPaintSceneName);
+    if (context.Platform().scenes->ActiveSceneName() != kPaintSceneName) {
+        return CommandResult::Failed("the app has no scene named " + std::string(kPaintSceneName));
+    }
+    return CommandResult::Ok();
+}
+
+CommandResult Screenshot(ScriptContext& context, Args args) {
+    RenderTarget frame;
+    if (!context.host.Drawer().ReadFrame(frame)) {
+        return CommandResult::Error("no frame has been drawn yet (run one with 'wait 1')");
+    }
+    // The frame is opaque: its alpha says nothing, so the file keeps colour only.
+    std::vector<uint8_t> rgb(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 3);
+    for (size_t pixel = 0; pixel < rgb.size() / 3; ++pixel) {
+        std::copy_n(frame.bytes.begin() + static_cast<ptrdiff_t>(pixel * 4), 3,
+                    rgb.begin() + static_cast<ptrdiff_t>(pixel * 3));
+    }
+    const PngResult written =
+        WritePng(context.OutputPath(args[0].text), rgb, frame.width, frame.height, PngChannels::Rgb);
+    return written ? CommandResult::Ok()
+                   : CommandResult::Failed("cannot write screenshot: " + written.message);
+}
+
+CommandResult Canvas(ScriptContext& context, Args args) {
+    const auto* board = context.Platform().scenes->FindFirst<ColoringBookManager>();
+    if (board == nullptr) {
+        return CommandResult::Error("no board in the active scene (open one with open-board)");
+    }
+    const PngResult written = WritePng(context.OutputPath(args[0].text), board->Canvas(),
+                                       board->CanvasWidth(), board->CanvasHeight(), PngChannels::Rgba);
+    return written ? CommandResult::Ok() : CommandResult::Failed("cannot write canvas: " + written.message);
+}
+
+const ArgSpec kX{ArgKind::Number, "X"};
+const ArgSpec kY{ArgKind::Number, "Y"};
+const ArgSpec kFile{ArgKind::Rest, "FILE"};
+
+const std::vector<ScriptCommand> kCommands = {
+    {"wait", {{ArgKind::Integer, "N", 0}}, Wait},
+    {"press", {kX, kY}, PressAt},
+    {"move", {kX, kY}, Move},
+    {"release", {}, ReleaseHere},
+    {"tap", {kX, kY}, TapAt},
+    {"drag",
+     {{ArgKind::Number, "X1"},
+      {ArgKind::Number, "Y1"},
+      {ArgKind::Number, "X2"},
+      {ArgKind::Number, "Y2"},
+      {ArgKind::Integer, "N", 1}},
+     Drag},
+    {"click", {{ArgKind::Rest, "NAME"}}, Click},
+    {"open-board", {{ArgKind::Word, "KEY"}, {ArgKind::Integer, "INDEX", -1, kLastPage}}, OpenBoard},
+    {"screenshot", {kFile}, Screenshot},
+    {"canvas", {kFile}, Canvas},
+};
+
+} // namespace
+
+std::span<const ScriptCommand> SessionCommands() {
+    return kCommands;
+}
+
+} // namespace quillory

@@ -1,0 +1,25 @@
+#include "app/ScriptContext.h"
+
+namespace quillory {
+
+CommandResult ScriptContext::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (host.RunFrame(pointer.Next()) == FrameStatus::Ended) {
+            return {CommandResult::Kind::Finished, {}};
+        }
+    }
+    return CommandResult::Ok();
+}
+
+Vec2 ScriptContext::FromScript(double x, double y) const {
+    return {static_cast<float>(x), static_cast<float>(static_cast<double>(screenHeight) - y)};
+}
+
+std::string ScriptContext::OutputPath(const std::string& file) const {
+    if (outputFolder.empty() || file.front() == '/') {
+        return file;
+    }
+    return outputFolder + "/" + file;
+}
+
+} // namespace quillory

@@ -1,0 +1,32 @@
+// What a script command works with: the engine, the frames it runs and the pointer it moves.
+// Script coordinates are window pixels from the top-left corner; the engine's start at the
+// bottom left, so every position is turned over on the way in.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/FrameHost.h"
+#include "app/ScriptCommand.h"
+#include "backend/headless/ScriptedPointer.h"
+#include "engine/Engine.h"
+
+namespace quillory {
+
+struct ScriptContext {
+    Engine& engine;
+    FrameHost& host;
+    int screenHeight = 0;     // pixels, to turn script positions over
+    std::string outputFolder; // relative FILE paths start here; empty: the current folder
+    ScriptedPointer pointer{};
+
+    // Runs frames with the pointer's samples; Finished as soon as the session ends.
+    CommandResult RunFrames(int count);
+    // A script position (origin top-left) in screen pixels with the origin bottom-left.
+    Vec2 FromScript(double x, double y) const;
+    std::string OutputPath(const std::string& file) const;
+    const Services& Platform() const { return engine.GetServices(); }
+};
+
+} // namespace quillory

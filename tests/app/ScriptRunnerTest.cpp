@@ -1,0 +1,176 @@
+// Script commands run against a real engine with a small scene: the pointer samples each command
+// makes (positions turned from top-left to bottom-left), clicks by name, screenshots, and the exit
+// status for each way a run can end.
+#include "app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "app/ScriptCommands.h"
+#include "backend/sdl/OffscreenDrawer.h"
+#include "backend/services/PngFiles.h"
+#include "tests/storage/TestSupport.h"
+
+namespace quillory {
+namespace {
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 30;
+
+// Runs the engine's frames offscreen and writes down each frame's pointer sample.
+class RecordingHost : public FrameHost {
+public:
+    explicit RecordingHost(Engine& engine) : engine_(engine) {}
+
+    FrameStatus RunFrame(const PointerState& pointer) override {
+        engine_.RunFrame(pointer, 1.0 / 60.0, drawer_);
+        std::ostringstream out;
+        out << (pointer.pressed    ? "press"
+                : pointer.released ? "release"
+                : pointer.held     ? "held"
+                                   : "up")
+            << " " << pointer.position.x << "," << pointer.position.y;
+        samples.push_back(out.str());
+        return static_cast<int>(samples.size()) == endAfter ? FrameStatus::Ended : FrameStatus::Running;
+    }
+    FrameDrawer& Drawer() override { return drawer_; }
+
+    std::vector<std::string> samples;
+    int endAfter = -1; // the frame after which the session ends, as a closed window would
+
+private:
+    Engine& engine_;
+    OffscreenDrawer drawer_{kWidth, kHeight};
+};
+
+// A red background and a blue button "Go" in the top-left quarter, counting its clicks.
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.RegisterScene("Test", [this](SceneControl& scenes, const Services&) {
+            scenes.CreateObject("Camera").Add<Camera>().backgroundColor = {1, 0, 0, 1};
+            scenes.FindObject("Camera")->Get<Camera>()->isMain = true;
+            scenes.CreateObject("EventSystem").Add<EventSystem>();
+            SceneObject& go = scenes.CreateObject("Go");
+            auto& rect = go.Add<UiRect>();
+            rect.anchor = rect.pivot = {0, 1};
+            rect.size = {20, 15};
+            go.Add<UiImage>().color = {0, 0, 1, 1};
+            go.Add<UiButton>().AddListener([this] { ++clicks; });
+        });
+        engine.LoadSceneNow(0);
+    }
+
+    RunOutcome RunText(
+        std::string_view text, AssetCheck missing = [] { return std::nullopt; }) {
+        return RunScript(context, ParseScript(text, SessionCommands()), "test.txt", missing);
+    }
+
+    Engine engine{{kWidth, kHeight, 1}};
+    RecordingHost host{engine};
+    testing::TempFolder folder;
+    ScriptContext context{engine, host, kHeight, folder.Path()};
+    int clicks = 0;
+};
+
+struct PointerCase {
+    std::string name;
+    std::string script;
+    std::vector<std::string> samples;
+};
+
+class PointerCommands : public ScriptRunnerTest, public ::testing::WithParamInterface<PointerCase> {};
+
+TEST_P(PointerCommands, GiveTheseFrames) {
+    const RunOutcome outcome = RunText(GetParam().script);
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.message;
+    EXPECT_EQ(host.samples, GetParam().samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, PointerCommands,
+    ::testing::Values(
+        PointerCase{"tap_is_a_press_then_a_release", "tap 10 5", {"press 10,25", "release 10,25"}},
+        PointerCase{"drag_moves_evenly_to_the_end",
+                    "drag 0 0 10 20 2",
+                    {"press 0,30", "held 5,20", "held 10,10", "release 10,10"}},
+        PointerCase{"wait_keeps_the_pointer_down",
+                    "press 1.5 2.5\nwait 2\nmove 3 4\nrelease",
+                    {"press 1.5,27.5", "held 1.5,27.5", "held 1.5,27.5", "held 3,26", "release 3,26"}},
+        PointerCase{"wait_zero_runs_no_frame", "wait 0", {}}),
+    testing::CaseName{});
+
+TEST_F(ScriptRunnerTest, ClickTapsTheCentreOfTheNamedObject) {
+    const RunOutcome outcome = RunText("click Go");
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.message;
+    EXPECT_EQ(host.samples, (std::vector<std::string>{"press 10,22.5", "release 10,22.5"}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScriptRunnerTest, ClickOnAHiddenOrUnknownObjectIsAMistake) {
+    engine.GetServices().scenes->FindObject("Go")->SetActive(false);
+    const RunOutcome hidden = RunText("wait 1\nclick Go");
+    EXPECT_EQ(hidden.exitStatus, 2);
+    EXPECT_EQ(hidden.message, "test.txt:2: no active UI object named 'Go'");
+    EXPECT_EQ(RunText("click Nothing").exitStatus, 2);
+}
+
+TEST_F(ScriptRunnerTest, PointerOutOfStepIsAMistake) {
+    EXPECT_EQ(RunText("release").message, "test.txt:1: the pointer is not down");
+    EXPECT_EQ(RunText("press 1 1\npress 2 2").message,
+              "test.txt:2: the pointer is already down; release it first");
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotWritesTheFrameTopRowFirst) {
+    EXPECT_EQ(RunText("screenshot early.png").exitStatus, 2) << "no frame drawn yet";
+    ASSERT_EQ(RunText("wait 1\nscreenshot shot.png").exitStatus, 0);
+    PngPicture shot;
+    ASSERT_TRUE(ReadPng((folder / "shot.png").string(), shot));
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
+    auto pixel = [&](int x, int yFromTop) {
+        const size_t i = (static_cast<size_t>(kHeight - 1 - yFromTop) * kWidth + static_cast<size_t>(x)) * 4;
+        return std::vector<int>{shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]};
+    };
+    EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 0, 255})) << "the button is at the top left";
+    EXPECT_EQ(pixel(kWidth - 1, kHeight - 1), (std::vector<int>{255, 0, 0}));
+}
+
+TEST_F(ScriptRunnerTest, CanvasWithoutABoardIsAMistake) {
+    const RunOutcome outcome = RunText("wait 1\ncanvas c.png");
+    EXPECT_EQ(outcome.exitStatus, 2);
+    EXPECT_NE(outcome.message.find("test.txt:2: no board"), std::string::npos) << outcome.message;
+}
+
+TEST_F(ScriptRunnerTest, UnwritableFileFailsWithStatusOne) {
+    const RunOutcome outcome = RunText("wait 1\nscreenshot no-such-folder/shot.png");
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.message.find("test.txt:2: cannot write screenshot"), std::string::npos)
+        << outcome.message;
+}
+
+TEST_F(ScriptRunnerTest, MissingAssetEndsTheRunNamingTheFile) {
+    int checks = 0;
+    const RunOutcome outcome = RunText("wait 1\nwait 1\nwait 1", [&checks]() -> std::optional<std::string> {
+        return ++checks == 2 ? std::optional<std::string>("pictures/gone.png") : std::nullopt;
+    });
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.message.find("pictures/gone.png"), std::string::npos);
+    EXPECT_EQ(host.samples.size(), 2u) << "no frame after the one that found it";
+}
+
+TEST_F(ScriptRunnerTest, AnEndedSessionStopsTheScriptSuccessfully) {
+    host.endAfter = 2;
+    const RunOutcome outcome = RunText("wait 5\nrelease");
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.message;
+    EXPECT_EQ(host.samples.size(), 2u);
+}
+
+TEST_F(ScriptRunnerTest, AMistakeStopsBeforeTheFirstFrame) {
+    const RunOutcome outcome = RunText("wait 5\nwiat 1");
+    EXPECT_EQ(outcome.message, "test.txt:2: unknown command 'wiat'");
+    EXPECT_TRUE(host.samples.empty());
+}
+
+} // namespace
+} // namespace quillory

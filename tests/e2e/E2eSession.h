@@ -1,0 +1,52 @@
+// A fresh folder per test with the helpers every end-to-end test needs: write a script, run the
+// program on it (headless unless told otherwise) and read back the pictures it wrote.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "backend/services/PngFiles.h"
+#include "tests/e2e/QuilloryProcess.h"
+
+namespace quillory::e2e {
+
+class E2eSession : public ::testing::Test {
+protected:
+    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+
+    std::string WriteScript(const std::string& name, const std::string& text) const {
+        std::ofstream(PathOf(name)) << text;
+        return PathOf(name);
+    }
+
+    // The program with these arguments; assets from the source tree unless the test says otherwise.
+    ProcessResult Run(std::vector<std::string> arguments,
+                      std::map<std::string, std::optional<std::string>> environment = {}) const {
+        environment.try_emplace("QUILLORY_ASSETS", std::nullopt);
+        return RunProgram({std::move(arguments), std::move(environment), folder.Path()});
+    }
+
+    // A headless scripted run at the given size, with its own data folder.
+    ProcessResult RunScriptText(const std::string& text, const std::string& size = "320x180",
+                                const std::string& dataFolder = "data") const {
+        const std::string script = WriteScript("script.txt", text);
+        return Run({"--headless", "--size", size, "--data-dir", PathOf(dataFolder), "--script", script});
+    }
+
+    PngPicture ReadPicture(const std::string& name) const {
+        PngPicture picture;
+        const PngResult read = ReadPng(PathOf(name), picture);
+        EXPECT_TRUE(read) << read.message;
+        return picture;
+    }
+
+    testing::TempFolder folder;
+};
+
+// The message every failed run should show: its status and what it printed.
+inline std::string Printed(const ProcessResult& result) {
+    return "status " + std::to_string(result.status) + "\nstdout:\n" + result.out + "stderr:\n" + result.err;
+}
+
+} // namespace quillory::e2e
