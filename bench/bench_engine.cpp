@@ -2,9 +2,8 @@
 // frame of a typical scene with nothing to do, a board ray cast and a UI hit query. Byte-moving
 // figures sit beside a memcpy of the same bytes ("x_memcpy"); the frame figures beside a memcpy of
 // the screen's RGBA frame, the cheapest thing a drawer does with it.
-#include <memory>
-
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include "bench/MemcpyReference.h"
 #include "engine/CpuGraphics.h"

@@ -105,7 +105,8 @@ bool CpuGraphics::ReadPixels(RectInt area, Texture& destination, int dx, int dy)
             continue;
         }
         for (int column = 0; column < area.width; ++column) {
-            std::copy_n(from + column * kTargetChannels, channels, to + column * channels);
+            const ptrdiff_t pixel = column;
+            std::copy_n(from + pixel * kTargetChannels, channels, to + pixel * channels);
         }
     }
     return true;

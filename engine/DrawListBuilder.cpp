@@ -10,7 +10,9 @@ namespace {
 // A button that cannot be pressed shows greyed and half transparent.
 constexpr Color kDisabledTint{0.8f, 0.8f, 0.8f, 0.5f};
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct RendererRef {
     const MeshRenderer* renderer;

@@ -144,14 +144,28 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
     impl_->scenes.Register(std::move(name), std::move(builder));
 }
 
-void Engine::SetAudio(Audio* audio) { impl_->services.audio = audio; }
-void Engine::SetPreferences(PreferenceStore* preferences) { impl_->services.preferences = preferences; }
-void Engine::SetAppServices(AppServices* app) { impl_->services.app = app; }
-void Engine::SetLog(Log* log) { impl_->services.log = log; }
-void Engine::SetAssets(AssetLoader* assets) { impl_->services.assets = assets; }
-void Engine::SetCompressor(Compressor* compressor) { impl_->services.compressor = compressor; }
+void Engine::SetAudio(Audio* audio) {
+    impl_->services.audio = audio;
+}
+void Engine::SetPreferences(PreferenceStore* preferences) {
+    impl_->services.preferences = preferences;
+}
+void Engine::SetAppServices(AppServices* app) {
+    impl_->services.app = app;
+}
+void Engine::SetLog(Log* log) {
+    impl_->services.log = log;
+}
+void Engine::SetAssets(AssetLoader* assets) {
+    impl_->services.assets = assets;
+}
+void Engine::SetCompressor(Compressor* compressor) {
+    impl_->services.compressor = compressor;
+}
 
-const Services& Engine::GetServices() const { return impl_->services; }
+const Services& Engine::GetServices() const {
+    return impl_->services;
+}
 
 void Engine::LoadSceneNow(std::string_view name) {
     if (const auto index = impl_->scenes.Resolve(name)) {
@@ -169,7 +183,11 @@ void Engine::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDra
     impl_->RunFrame(pointer, deltaSeconds, drawer);
 }
 
-const DrawList& Engine::LastDrawList() const { return impl_->lastDrawList; }
-uint64_t Engine::FrameCount() const { return impl_->frameCount; }
+const DrawList& Engine::LastDrawList() const {
+    return impl_->lastDrawList;
+}
+uint64_t Engine::FrameCount() const {
+    return impl_->frameCount;
+}
 
 } // namespace quillory

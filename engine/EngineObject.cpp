@@ -38,9 +38,13 @@ SceneObject& EngineObject::Child(int index) const {
     return *children_[static_cast<size_t>(index)];
 }
 
-void EngineObject::Destroy() { world_.Destroy(*this); }
+void EngineObject::Destroy() {
+    world_.Destroy(*this);
+}
 
-void EngineObject::KeepAcrossScenes() { world_.Keep(*this); }
+void EngineObject::KeepAcrossScenes() {
+    world_.Keep(*this);
+}
 
 Component& EngineObject::ComponentAt(int index) const {
     assert(index >= 0 && index < ComponentCount());

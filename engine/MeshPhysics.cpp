@@ -16,12 +16,18 @@ struct Vec3d {
     double z = 0.0;
 };
 
-Vec3d ToDouble(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3d Sub(Vec3d a, Vec3d b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3d ToDouble(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3d Sub(Vec3d a, Vec3d b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 Vec3d CrossD(Vec3d a, Vec3d b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double DotD(Vec3d a, Vec3d b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double DotD(Vec3d a, Vec3d b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vec3 ToWorld(Vec3 origin, Vec3 scale, Vec3 local) {
     return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, origin.z + local.z * scale.z};

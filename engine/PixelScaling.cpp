@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -95,10 +96,12 @@ void BilinearRow(const uint8_t* bottom, const uint8_t* top, int rowWeight, std::
     constexpr int kShared = std::min(SourceChannels, TargetChannels);
     const int rowKeep = kWeightOne - rowWeight;
     for (const Tap& col : columns) {
-        const uint8_t* b0 = bottom + col.first * SourceChannels;
-        const uint8_t* b1 = bottom + col.second * SourceChannels;
-        const uint8_t* t0 = top + col.first * SourceChannels;
-        const uint8_t* t1 = top + col.second * SourceChannels;
+        const ptrdiff_t first = ptrdiff_t{col.first} * SourceChannels;
+        const ptrdiff_t second = ptrdiff_t{col.second} * SourceChannels;
+        const uint8_t* b0 = bottom + first;
+        const uint8_t* b1 = bottom + second;
+        const uint8_t* t0 = top + first;
+        const uint8_t* t1 = top + second;
         const int keep = kWeightOne - col.weight;
         for (int c = 0; c < kShared; ++c) {
             const int lower = b0[c] * keep + b1[c] * col.weight;

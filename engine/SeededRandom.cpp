@@ -4,7 +4,9 @@ namespace quillory {
 
 namespace {
 
-uint64_t RotateLeft(uint64_t value, int shift) { return (value << shift) | (value >> (64 - shift)); }
+uint64_t RotateLeft(uint64_t value, int shift) {
+    return (value << shift) | (value >> (64 - shift));
+}
 
 // SplitMix64 spreads one seed over the four state words, so that small or similar seeds still
 // start from well-mixed states (an all-zero state would stay zero forever).

@@ -15,12 +15,12 @@ constexpr int kHeight = 100;
 
 class DrawListTest : public ::testing::Test {
 protected:
-    DrawListTest() : engine_({kWidth, kHeight, 1}) {
-        engine_.RegisterScene("s", [](SceneControl&, const Services&) {});
-        engine_.LoadSceneNow("s");
+    DrawListTest() : engine({kWidth, kHeight, 1}) {
+        engine.RegisterScene("s", [](SceneControl&, const Services&) {});
+        engine.LoadSceneNow("s");
     }
 
-    SceneControl& Scenes() { return *engine_.GetServices().scenes; }
+    SceneControl& Scenes() { return *engine.GetServices().scenes; }
     Camera& AddCamera(const std::string& name, Color background, bool isMain) {
         auto& camera = Scenes().CreateObject(name).Add<Camera>();
         camera.backgroundColor = background;
@@ -38,6 +38,7 @@ protected:
         holder.mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         holder.mesh->triangles = {0, 1, 2, 0, 2, 3};
         std::vector<std::string> names;
+        names.reserve(textures.size());
         for (const auto& input : textures) {
             names.push_back(input.first);
         }
@@ -59,12 +60,12 @@ protected:
         return object.Add<UiImage>();
     }
     const DrawList& Frame() {
-        engine_.RunFrame(Idle(), kStep, drawer_);
-        return engine_.LastDrawList();
+        engine.RunFrame(Idle(), kStep, drawer);
+        return engine.LastDrawList();
     }
 
-    Engine engine_;
-    RecordingDrawer drawer_;
+    Engine engine;
+    RecordingDrawer drawer;
 };
 
 std::shared_ptr<Texture> NewTexture(int width = 4, int height = 4) {
@@ -85,9 +86,9 @@ TEST_F(DrawListTest, TheDrawerGetsTheScreenSizedListOnceEveryFrame) {
     AddCamera("camera", kBlack, true);
     Frame();
     Frame();
-    ASSERT_EQ(drawer_.lists.size(), 2u);
-    EXPECT_EQ(drawer_.lists[1].width, kWidth);
-    EXPECT_EQ(drawer_.lists[1].height, kHeight);
+    ASSERT_EQ(drawer.lists.size(), 2u);
+    EXPECT_EQ(drawer.lists[1].width, kWidth);
+    EXPECT_EQ(drawer.lists[1].height, kHeight);
 }
 
 TEST_F(DrawListTest, RenderersAreDrawnBySortingOrderKeepingCreationOrderForTies) {
@@ -154,8 +155,12 @@ std::vector<Vec2> Field(const DrawItem& item, Vec2 DrawVertex::*field) {
     return out;
 }
 
-std::vector<Vec2> Positions(const DrawItem& item) { return Field(item, &DrawVertex::position); }
-std::vector<Vec2> Uvs(const DrawItem& item) { return Field(item, &DrawVertex::uv); }
+std::vector<Vec2> Positions(const DrawItem& item) {
+    return Field(item, &DrawVertex::position);
+}
+std::vector<Vec2> Uvs(const DrawItem& item) {
+    return Field(item, &DrawVertex::uv);
+}
 
 TEST_F(DrawListTest, AnImageWithoutASpriteIsAFlatQuadOfItsRectangle) {
     AddImage("flat", {10, 20, 30, 40}).color = {0.2f, 0.4f, 0.6f, 0.8f};

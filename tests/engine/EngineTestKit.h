@@ -2,9 +2,8 @@
 // component that records its hooks, a recording frame drawer and log, and pointer samples.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,10 +90,18 @@ public:
     std::vector<std::pair<LogLevel, std::string>> entries;
 };
 
-inline PointerState Idle() { return {}; }
-inline PointerState Press(Vec2 at) { return {true, true, false, at}; }
-inline PointerState Hold(Vec2 at) { return {false, true, false, at}; }
-inline PointerState Release(Vec2 at) { return {false, false, true, at}; }
+inline PointerState Idle() {
+    return {};
+}
+inline PointerState Press(Vec2 at) {
+    return {true, true, false, at};
+}
+inline PointerState Hold(Vec2 at) {
+    return {false, true, false, at};
+}
+inline PointerState Release(Vec2 at) {
+    return {false, false, true, at};
+}
 
 // Runs `count` idle frames of one fixed step.
 inline void RunIdleFrames(Engine& engine, FrameDrawer& drawer, int count) {

@@ -1,9 +1,8 @@
 // The order of one frame and of scene loads, seen through the hooks, routines and drawer that
 // write to one journal.
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "tests/engine/EngineTestKit.h"
 
@@ -27,116 +26,116 @@ Routine AtEndOfFrame(Journal& journal) {
 
 class FrameOrderTest : public ::testing::Test {
 protected:
-    FrameOrderTest() : engine_({320, 200, 7}), drawer_(&journal_) {}
+    FrameOrderTest() : engine({320, 200, 7}), drawer(&journal) {}
 
-    Journal journal_;
-    Engine engine_;
-    RecordingDrawer drawer_;
+    Journal journal;
+    Engine engine;
+    RecordingDrawer drawer;
 };
 
 TEST_F(FrameOrderTest, CreationThenEnableAfterTheBuilderThenStartBeforeTheFirstFrame) {
-    engine_.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
+    engine.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
         SceneObject& parent = scenes.CreateObject("parent");
-        parent.Add<ProbeComponent>(journal_, "parent");
-        scenes.CreateObject("child", &parent).Add<ProbeComponent>(journal_, "child");
-        journal_.Add("builder done");
+        parent.Add<ProbeComponent>(journal, "parent");
+        scenes.CreateObject("child", &parent).Add<ProbeComponent>(journal, "child");
+        journal.Add("builder done");
     });
-    engine_.LoadSceneNow("only");
-    EXPECT_THAT(journal_.lines, ElementsAre("builder done", "parent.create", "child.create", "parent.enable",
-                                            "child.enable"));
-    journal_.Clear();
+    engine.LoadSceneNow("only");
+    EXPECT_THAT(journal.lines, ElementsAre("builder done", "parent.create", "child.create", "parent.enable",
+                                           "child.enable"));
+    journal.Clear();
 
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("parent.start", "child.start", "parent.frame", "child.frame",
-                                            "parent.late", "child.late", "draw", "present"));
-    journal_.Clear();
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_THAT(journal.lines, ElementsAre("parent.start", "child.start", "parent.frame", "child.frame",
+                                           "parent.late", "child.late", "draw", "present"));
+    journal.Clear();
 
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines,
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_THAT(journal.lines,
                 ElementsAre("parent.frame", "child.frame", "parent.late", "child.late", "draw", "present"));
 }
 
 TEST_F(FrameOrderTest, LateFrameComesAfterEveryFrameCallAndAfterNextFrameRoutines) {
-    engine_.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
-        auto& first = scenes.CreateObject("first").Add<ProbeComponent>(journal_, "first");
-        first.onStart = [&] { first.Platform().routines->Start(first, StepEachFrame(journal_)); };
-        scenes.CreateObject("second").Add<ProbeComponent>(journal_, "second");
+    engine.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
+        auto& first = scenes.CreateObject("first").Add<ProbeComponent>(journal, "first");
+        first.onStart = [&] { first.Platform().routines->Start(first, StepEachFrame(journal)); };
+        scenes.CreateObject("second").Add<ProbeComponent>(journal, "second");
     });
-    engine_.LoadSceneNow(0);
-    journal_.Clear();
+    engine.LoadSceneNow(0);
+    journal.Clear();
 
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("first.start", "routine.first", "second.start", "first.frame",
-                                            "second.frame", "first.late", "second.late", "draw", "present"));
-    journal_.Clear();
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_THAT(journal.lines, ElementsAre("first.start", "routine.first", "second.start", "first.frame",
+                                           "second.frame", "first.late", "second.late", "draw", "present"));
+    journal.Clear();
 
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("first.frame", "second.frame", "routine.next", "first.late",
-                                            "second.late", "draw", "present"));
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_THAT(journal.lines, ElementsAre("first.frame", "second.frame", "routine.next", "first.late",
+                                           "second.late", "draw", "present"));
 }
 
 TEST_F(FrameOrderTest, EndOfFrameRoutinesResumeAfterDrawingAndBeforePresenting) {
-    engine_.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
-        auto& probe = scenes.CreateObject("probe").Add<ProbeComponent>(journal_, "probe");
-        probe.onFrame = [&] { probe.Platform().routines->Start(probe, AtEndOfFrame(journal_)); };
+    engine.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
+        auto& probe = scenes.CreateObject("probe").Add<ProbeComponent>(journal, "probe");
+        probe.onFrame = [&] { probe.Platform().routines->Start(probe, AtEndOfFrame(journal)); };
     });
-    engine_.LoadSceneNow(0);
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("probe.create", "probe.enable", "probe.start", "probe.frame",
-                                            "routine.first", "probe.late", "draw", "routine.end", "present"));
+    engine.LoadSceneNow(0);
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_THAT(journal.lines, ElementsAre("probe.create", "probe.enable", "probe.start", "probe.frame",
+                                           "routine.first", "probe.late", "draw", "routine.end", "present"));
 }
 
 TEST_F(FrameOrderTest, ASceneLoadAskedForDuringAFrameHappensAfterPresentingAndBeforeTheNextFrame) {
-    engine_.RegisterScene("menu", [&](SceneControl& scenes, const Services&) {
-        auto& leaver = scenes.CreateObject("leaver").Add<ProbeComponent>(journal_, "leaver");
+    engine.RegisterScene("menu", [&](SceneControl& scenes, const Services&) {
+        auto& leaver = scenes.CreateObject("leaver").Add<ProbeComponent>(journal, "leaver");
         leaver.onFrame = [&] { leaver.Platform().scenes->LoadScene("board"); };
         SceneObject& music = scenes.CreateObject("music");
-        music.Add<ProbeComponent>(journal_, "music");
+        music.Add<ProbeComponent>(journal, "music");
         music.KeepAcrossScenes();
     });
-    engine_.RegisterScene("board", [&](SceneControl& scenes, const Services&) {
-        journal_.Add("board built");
-        scenes.CreateObject("board").Add<ProbeComponent>(journal_, "board");
+    engine.RegisterScene("board", [&](SceneControl& scenes, const Services&) {
+        journal.Add("board built");
+        scenes.CreateObject("board").Add<ProbeComponent>(journal, "board");
     });
-    engine_.LoadSceneNow("menu");
-    journal_.Clear();
+    engine.LoadSceneNow("menu");
+    journal.Clear();
 
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("leaver.start", "music.start", "leaver.frame", "music.frame",
-                                            "leaver.late", "music.late", "draw", "present", "leaver.destroy",
-                                            "board built", "board.create", "board.enable"));
-    const SceneControl& scenes = *engine_.GetServices().scenes;
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_THAT(journal.lines, ElementsAre("leaver.start", "music.start", "leaver.frame", "music.frame",
+                                           "leaver.late", "music.late", "draw", "present", "leaver.destroy",
+                                           "board built", "board.create", "board.enable"));
+    const SceneControl& scenes = *engine.GetServices().scenes;
     EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
     EXPECT_EQ(scenes.ActiveSceneName(), "board");
     EXPECT_EQ(scenes.FindObject("leaver"), nullptr);
     ASSERT_NE(scenes.FindObject("music"), nullptr);
-    journal_.Clear();
+    journal.Clear();
 
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    EXPECT_THAT(journal_.lines, ElementsAre("board.start", "board.frame", "music.frame", "board.late",
-                                            "music.late", "draw", "present"));
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_THAT(journal.lines, ElementsAre("board.start", "board.frame", "music.frame", "board.late",
+                                           "music.late", "draw", "present"));
 }
 
 TEST_F(FrameOrderTest, KeptObjectsKeepTheirChildrenAndStayStartedAcrossSeveralLoads) {
-    engine_.RegisterScene("a", [&](SceneControl& scenes, const Services&) {
+    engine.RegisterScene("a", [&](SceneControl& scenes, const Services&) {
         if (scenes.FindObject("keeper") == nullptr) {
             SceneObject& keeper = scenes.CreateObject("keeper");
-            scenes.CreateObject("keeper child", &keeper).Add<ProbeComponent>(journal_, "kept child");
+            scenes.CreateObject("keeper child", &keeper).Add<ProbeComponent>(journal, "kept child");
             keeper.KeepAcrossScenes();
         }
         scenes.CreateObject("scene object");
     });
-    engine_.LoadSceneNow("a");
-    engine_.RunFrame(Idle(), kStep, drawer_);
-    engine_.LoadSceneNow("a");
-    engine_.LoadSceneNow("a");
-    journal_.Clear();
-    engine_.RunFrame(Idle(), kStep, drawer_);
+    engine.LoadSceneNow("a");
+    engine.RunFrame(Idle(), kStep, drawer);
+    engine.LoadSceneNow("a");
+    engine.LoadSceneNow("a");
+    journal.Clear();
+    engine.RunFrame(Idle(), kStep, drawer);
 
     std::vector<std::string> names;
-    engine_.GetServices().scenes->ForEachObject([&](SceneObject& object) { names.push_back(object.Name()); });
+    engine.GetServices().scenes->ForEachObject([&](SceneObject& object) { names.push_back(object.Name()); });
     EXPECT_THAT(names, ElementsAre("scene object", "keeper", "keeper child"));
-    EXPECT_THAT(journal_.lines, ElementsAre("kept child.frame", "kept child.late", "draw", "present"));
+    EXPECT_THAT(journal.lines, ElementsAre("kept child.frame", "kept child.late", "draw", "present"));
 }
 
 struct UnknownScene {

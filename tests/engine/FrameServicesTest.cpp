@@ -25,37 +25,37 @@ public:
 
 class FrameServicesTest : public ::testing::Test {
 protected:
-    FrameServicesTest() : engine_({640, 480, 3}) {
-        engine_.RegisterScene("s", [this](SceneControl& scenes, const Services&) {
-            reader_ = &scenes.CreateObject("reader").Add<ServiceReader>();
+    FrameServicesTest() : engine({640, 480, 3}) {
+        engine.RegisterScene("s", [this](SceneControl& scenes, const Services&) {
+            reader = &scenes.CreateObject("reader").Add<ServiceReader>();
         });
-        engine_.LoadSceneNow("s");
+        engine.LoadSceneNow("s");
     }
 
-    Engine engine_;
-    RecordingDrawer drawer_;
-    ServiceReader* reader_ = nullptr;
+    Engine engine;
+    RecordingDrawer drawer;
+    ServiceReader* reader = nullptr;
 };
 
 TEST_F(FrameServicesTest, GameTimeAdvancesByEachFramesStepBeforeTheFrameRuns) {
-    EXPECT_EQ(engine_.GetServices().clock->SinceStart(), 0.0);
-    engine_.RunFrame(Idle(), 0.25, drawer_);
-    engine_.RunFrame(Idle(), 0.5, drawer_);
-    engine_.RunFrame(Idle(), 0.125, drawer_);
-    EXPECT_THAT(reader_->times, ::testing::ElementsAre(0.25, 0.75, 0.875));
-    EXPECT_THAT(reader_->deltas, ::testing::ElementsAre(0.25, 0.5, 0.125));
-    EXPECT_EQ(engine_.FrameCount(), 3u);
+    EXPECT_EQ(engine.GetServices().clock->SinceStart(), 0.0);
+    engine.RunFrame(Idle(), 0.25, drawer);
+    engine.RunFrame(Idle(), 0.5, drawer);
+    engine.RunFrame(Idle(), 0.125, drawer);
+    EXPECT_THAT(reader->times, ::testing::ElementsAre(0.25, 0.75, 0.875));
+    EXPECT_THAT(reader->deltas, ::testing::ElementsAre(0.25, 0.5, 0.125));
+    EXPECT_EQ(engine.FrameCount(), 3u);
 }
 
 TEST_F(FrameServicesTest, ThePointerIsTheSampleGivenToThisFrame) {
-    engine_.RunFrame(Press({10, 20}), kStep, drawer_);
-    engine_.RunFrame(Hold({11, 21}), kStep, drawer_);
-    engine_.RunFrame(Release({12, 22}), kStep, drawer_);
-    ASSERT_EQ(reader_->pointers.size(), 3u);
-    EXPECT_TRUE(reader_->pointers[0].pressed && reader_->pointers[0].held);
-    EXPECT_TRUE(!reader_->pointers[1].pressed && reader_->pointers[1].held);
-    EXPECT_TRUE(reader_->pointers[2].released && !reader_->pointers[2].held);
-    EXPECT_EQ(reader_->pointers[2].position, (Vec2{12, 22}));
+    engine.RunFrame(Press({10, 20}), kStep, drawer);
+    engine.RunFrame(Hold({11, 21}), kStep, drawer);
+    engine.RunFrame(Release({12, 22}), kStep, drawer);
+    ASSERT_EQ(reader->pointers.size(), 3u);
+    EXPECT_TRUE(reader->pointers[0].pressed && reader->pointers[0].held);
+    EXPECT_TRUE(!reader->pointers[1].pressed && reader->pointers[1].held);
+    EXPECT_TRUE(reader->pointers[2].released && !reader->pointers[2].held);
+    EXPECT_EQ(reader->pointers[2].position, (Vec2{12, 22}));
 }
 
 // Reads the camera's size when it is created, as the board does to build its quad.

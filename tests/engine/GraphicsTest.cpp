@@ -20,7 +20,9 @@ std::shared_ptr<Texture> TextureOf(const Picture& picture, FilterMode filter) {
     return texture;
 }
 
-RenderTarget TargetOf(const Picture& picture) { return {picture.width, picture.height, picture.bytes}; }
+RenderTarget TargetOf(const Picture& picture) {
+    return {picture.width, picture.height, picture.bytes};
+}
 
 TEST(CpuGraphicsTest, CopyTextureScalesWithTheSourceTexturesOwnFilter) {
     CpuGraphics graphics(8, 8);

@@ -1,9 +1,8 @@
 // Component hooks around activation, late additions and destruction, and the tree order in
 // which objects are visited.
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "tests/engine/EngineTestKit.h"
 
@@ -16,33 +15,33 @@ using ::testing::IsEmpty;
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    LifecycleTest() : engine_({320, 200, 1}), drawer_(nullptr) {}
+    LifecycleTest() : engine({320, 200, 1}), drawer(nullptr) {}
 
     // Loads a scene built by `build`, then forgets the creation hooks.
-    void Load(std::function<void(SceneControl&)> build) {
-        engine_.RegisterScene("scene", [build](SceneControl& scenes, const Services&) { build(scenes); });
-        engine_.LoadSceneNow("scene");
-        journal_.Clear();
+    void Load(const std::function<void(SceneControl&)>& build) {
+        engine.RegisterScene("scene", [build](SceneControl& scenes, const Services&) { build(scenes); });
+        engine.LoadSceneNow("scene");
+        journal.Clear();
     }
-    void Frame() { engine_.RunFrame(Idle(), kStep, drawer_); }
-    SceneControl& Scenes() { return *engine_.GetServices().scenes; }
+    void Frame() { engine.RunFrame(Idle(), kStep, drawer); }
+    SceneControl& Scenes() { return *engine.GetServices().scenes; }
     int Count(const std::string& line) const {
-        return static_cast<int>(std::count(journal_.lines.begin(), journal_.lines.end(), line));
+        return static_cast<int>(std::count(journal.lines.begin(), journal.lines.end(), line));
     }
 
-    Journal journal_;
-    Engine engine_;
-    RecordingDrawer drawer_;
+    Journal journal;
+    Engine engine;
+    RecordingDrawer drawer;
 };
 
 TEST_F(LifecycleTest, AComponentAddedAfterTheBuildIsCreatedAndEnabledAtOnceAndStartsNextFrame) {
     SceneObject* host = nullptr;
     Load([&](SceneControl& scenes) { host = &scenes.CreateObject("host"); });
-    host->Add<ProbeComponent>(journal_, "late");
-    EXPECT_THAT(journal_.lines, ElementsAre("late.create", "late.enable"));
-    journal_.Clear();
+    host->Add<ProbeComponent>(journal, "late");
+    EXPECT_THAT(journal.lines, ElementsAre("late.create", "late.enable"));
+    journal.Clear();
     Frame();
-    EXPECT_THAT(journal_.lines, ElementsAre("late.start", "late.frame", "late.late"));
+    EXPECT_THAT(journal.lines, ElementsAre("late.start", "late.frame", "late.late"));
 }
 
 TEST_F(LifecycleTest, AComponentAddedToAnInactiveObjectIsCreatedButEnabledOnlyOnActivation) {
@@ -51,47 +50,47 @@ TEST_F(LifecycleTest, AComponentAddedToAnInactiveObjectIsCreatedButEnabledOnlyOn
         host = &scenes.CreateObject("host");
         host->SetActive(false);
     });
-    host->Add<ProbeComponent>(journal_, "probe");
+    host->Add<ProbeComponent>(journal, "probe");
     Frame();
-    EXPECT_THAT(journal_.lines, ElementsAre("probe.create"));
-    journal_.Clear();
+    EXPECT_THAT(journal.lines, ElementsAre("probe.create"));
+    journal.Clear();
     host->SetActive(true);
     Frame();
-    EXPECT_THAT(journal_.lines, ElementsAre("probe.enable", "probe.start", "probe.frame", "probe.late"));
+    EXPECT_THAT(journal.lines, ElementsAre("probe.enable", "probe.start", "probe.frame", "probe.late"));
 }
 
 TEST_F(LifecycleTest, AnInactiveParentSilencesItsChildrenAndReactivationEnablesThemAgainStartingOnlyOnce) {
     SceneObject* parent = nullptr;
     Load([&](SceneControl& scenes) {
         parent = &scenes.CreateObject("parent");
-        scenes.CreateObject("child", parent).Add<ProbeComponent>(journal_, "child");
+        scenes.CreateObject("child", parent).Add<ProbeComponent>(journal, "child");
     });
     Frame();
     parent->SetActive(false);
-    journal_.Clear();
+    journal.Clear();
     Frame();
-    EXPECT_THAT(journal_.lines, IsEmpty());
+    EXPECT_THAT(journal.lines, IsEmpty());
     EXPECT_FALSE(parent->Child(0).ActiveInHierarchy());
     EXPECT_TRUE(parent->Child(0).ActiveSelf());
 
     parent->SetActive(true);
     Frame();
-    EXPECT_THAT(journal_.lines, ElementsAre("child.enable", "child.frame", "child.late"));
+    EXPECT_THAT(journal.lines, ElementsAre("child.enable", "child.frame", "child.late"));
 }
 
 TEST_F(LifecycleTest, AnObjectBuiltInactiveStartsOnItsFirstActiveFrame) {
     SceneObject* sleeper = nullptr;
     Load([&](SceneControl& scenes) {
         sleeper = &scenes.CreateObject("sleeper");
-        sleeper->Add<ProbeComponent>(journal_, "sleeper");
+        sleeper->Add<ProbeComponent>(journal, "sleeper");
         sleeper->SetActive(false);
     });
     Frame();
     Frame();
-    EXPECT_THAT(journal_.lines, IsEmpty());
+    EXPECT_THAT(journal.lines, IsEmpty());
     sleeper->SetActive(true);
     Frame();
-    EXPECT_THAT(journal_.lines,
+    EXPECT_THAT(journal.lines,
                 ElementsAre("sleeper.enable", "sleeper.start", "sleeper.frame", "sleeper.late"));
 }
 
@@ -102,19 +101,18 @@ TEST_F(LifecycleTest, MovingAnObjectUnderAnInactiveParentSilencesIt) {
         hidden = &scenes.CreateObject("hidden");
         hidden->SetActive(false);
         mover = &scenes.CreateObject("mover");
-        mover->Add<ProbeComponent>(journal_, "mover");
+        mover->Add<ProbeComponent>(journal, "mover");
     });
     mover->SetParent(hidden);
     Frame();
-    EXPECT_THAT(journal_.lines, IsEmpty());
+    EXPECT_THAT(journal.lines, IsEmpty());
     mover->SetParent(nullptr);
     Frame();
-    EXPECT_THAT(journal_.lines, ElementsAre("mover.enable", "mover.start", "mover.frame", "mover.late"));
+    EXPECT_THAT(journal.lines, ElementsAre("mover.enable", "mover.start", "mover.frame", "mover.late"));
 }
 
 TEST_F(LifecycleTest, DestroyEndsTheObjectAtOnceButFreesItAndItsChildrenAfterPresenting) {
-    Journal& journal = journal_;
-    RecordingDrawer drawer(&journal);
+    RecordingDrawer journaling(&journal);
     SceneObject* doomed = nullptr;
     Load([&](SceneControl& scenes) {
         auto& killer = scenes.CreateObject("killer").Add<ProbeComponent>(journal, "killer");
@@ -127,26 +125,26 @@ TEST_F(LifecycleTest, DestroyEndsTheObjectAtOnceButFreesItAndItsChildrenAfterPre
             journal.Add(Scenes().FindObject("doomed child") == nullptr ? "child gone" : "child listed");
         };
     });
-    engine_.RunFrame(Idle(), kStep, drawer);
+    engine.RunFrame(Idle(), kStep, journaling);
     // The killer runs first: the doomed ones get no frame call once destroyed.
-    EXPECT_THAT(journal_.lines, ElementsAre("killer.start", "doomed.start", "child.start", "killer.frame",
-                                            "not alive", "child gone", "killer.late", "draw", "present",
-                                            "doomed.destroy", "child.destroy"));
+    EXPECT_THAT(journal.lines, ElementsAre("killer.start", "doomed.start", "child.start", "killer.frame",
+                                           "not alive", "child gone", "killer.late", "draw", "present",
+                                           "doomed.destroy", "child.destroy"));
     EXPECT_EQ(Scenes().FindObject("doomed"), nullptr);
 }
 
 TEST_F(LifecycleTest, HooksThatAddAndDestroyObjectsDuringAPassDoNotBreakIt) {
     Load([&](SceneControl& scenes) {
-        auto& spawner = scenes.CreateObject("spawner").Add<ProbeComponent>(journal_, "spawner");
+        auto& spawner = scenes.CreateObject("spawner").Add<ProbeComponent>(journal, "spawner");
         spawner.onFrame = [&] {
             for (int i = 0; i < 50; ++i) {
-                Scenes().CreateObject("spawned").Add<ProbeComponent>(journal_, "spawned");
+                Scenes().CreateObject("spawned").Add<ProbeComponent>(journal, "spawned");
             }
             Scenes().FindObject("victim")->Destroy();
-            spawner.Owner().Add<ProbeComponent>(journal_, "sibling");
+            spawner.Owner().Add<ProbeComponent>(journal, "sibling");
         };
-        scenes.CreateObject("victim").Add<ProbeComponent>(journal_, "victim");
-        scenes.CreateObject("bystander").Add<ProbeComponent>(journal_, "bystander");
+        scenes.CreateObject("victim").Add<ProbeComponent>(journal, "victim");
+        scenes.CreateObject("bystander").Add<ProbeComponent>(journal, "bystander");
     });
     Frame();
     EXPECT_EQ(Count("victim.frame"), 0);
@@ -189,13 +187,13 @@ TEST_F(LifecycleTest, SetParentToTheSameParentKeepsTheChildOrder) {
 }
 
 TEST_F(LifecycleTest, KeepingAChildDetachesItSoItSurvivesWithoutItsParent) {
-    engine_.RegisterScene("next", [](SceneControl&, const Services&) {});
+    engine.RegisterScene("next", [](SceneControl&, const Services&) {});
     Load([&](SceneControl& scenes) {
         SceneObject& parent = scenes.CreateObject("parent");
-        scenes.CreateObject("child", &parent).Add<ProbeComponent>(journal_, "child");
+        scenes.CreateObject("child", &parent).Add<ProbeComponent>(journal, "child");
     });
     Scenes().FindObject("child")->KeepAcrossScenes();
-    engine_.LoadSceneNow("next");
+    engine.LoadSceneNow("next");
     EXPECT_EQ(Scenes().FindObject("parent"), nullptr);
     ASSERT_NE(Scenes().FindObject("child"), nullptr);
     EXPECT_EQ(Scenes().FindObject("child")->Parent(), nullptr);

@@ -1,7 +1,6 @@
 // Ray casts on a quad that covers the camera's view, as the painting board builds it, and the
 // 2D point query.
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "tests/engine/EngineTestKit.h"
@@ -16,34 +15,34 @@ constexpr int kHeight = 720;
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    PhysicsTest() : engine_({kWidth, kHeight, 1}) {
-        engine_.RegisterScene("scene", [this](SceneControl& scenes, const Services&) {
-            camera_ = &scenes.CreateObject("camera").Add<Camera>();
-            camera_->isMain = true;
+    PhysicsTest() : engine({kWidth, kHeight, 1}) {
+        engine.RegisterScene("scene", [this](SceneControl& scenes, const Services&) {
+            camera = &scenes.CreateObject("camera").Add<Camera>();
+            camera->isMain = true;
         });
-        engine_.LoadSceneNow("scene");
+        engine.LoadSceneNow("scene");
     }
 
     // A quad covering the whole view at `depth` in front of the camera, uv (0,0) bottom left.
     MeshCollider& AddViewQuad(const std::string& name, float depth, int layer = 0) {
         auto mesh = std::make_shared<Mesh>();
-        const auto corner = [&](float x, float y) { return camera_->ScreenToWorldPoint({x, y, depth}); };
+        const auto corner = [&](float x, float y) { return camera->ScreenToWorldPoint({x, y, depth}); };
         mesh->vertices = {corner(0, 0), corner(0, kHeight), corner(kWidth, kHeight), corner(kWidth, 0)};
         mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         mesh->triangles = {0, 1, 2, 0, 2, 3};
-        SceneObject& object = engine_.GetServices().scenes->CreateObject(name);
+        SceneObject& object = engine.GetServices().scenes->CreateObject(name);
         object.SetLayer(layer);
         auto& collider = object.Add<MeshCollider>();
         collider.sharedMesh = mesh;
         return collider;
     }
     bool Cast(Vec2 screen, RaycastHit& hit, int mask = 1, float maxDistance = 1e9f) {
-        return engine_.GetServices().physics->Raycast(camera_->ScreenPointToRay(screen), hit, maxDistance,
-                                                      mask);
+        return engine.GetServices().physics->Raycast(camera->ScreenPointToRay(screen), hit, maxDistance,
+                                                     mask);
     }
 
-    Engine engine_;
-    Camera* camera_ = nullptr;
+    Engine engine;
+    Camera* camera = nullptr;
 };
 
 struct UvCase {
@@ -56,7 +55,7 @@ struct UvCase {
 class RaycastUvTest : public PhysicsTest, public ::testing::WithParamInterface<UvCase> {};
 
 TEST_P(RaycastUvTest, ReportsTheTextureCoordinateUnderTheScreenPoint) {
-    MeshCollider& board = AddViewQuad("board", camera_->nearClipPlane + 0.1f);
+    MeshCollider& board = AddViewQuad("board", camera->nearClipPlane + 0.1f);
     RaycastHit hit;
     ASSERT_TRUE(Cast(GetParam().screen, hit));
     EXPECT_EQ(hit.collider, &board);
@@ -70,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Quad, RaycastUvTest,
                                            UvCase{"TopLeft", {0, kHeight}, {0, 1}},
                                            UvCase{"TopRight", {kWidth, kHeight}, {1, 1}},
                                            UvCase{"BottomRight", {kWidth, 0}, {1, 0}},
-                                           UvCase{"Centre", {kWidth / 2, kHeight / 2}, {0.5f, 0.5f}},
+                                           UvCase{"Centre", {kWidth * 0.5f, kHeight * 0.5f}, {0.5f, 0.5f}},
                                            UvCase{"UpperLeftTriangle", {320, 540}, {0.25f, 0.75f}},
                                            UvCase{"LowerRightTriangle", {960, 180}, {0.75f, 0.25f}},
                                            UvCase{"OnTheDiagonal", {640, 360}, {0.5f, 0.5f}}),
@@ -116,8 +115,8 @@ TEST_F(PhysicsTest, TheNearestColliderWinsWhateverTheOrder) {
     RaycastHit hit;
     ASSERT_TRUE(Cast({10, 10}, hit));
     EXPECT_EQ(hit.collider, &nearer);
-    EXPECT_NEAR(hit.distance, 2.0f - camera_->nearClipPlane, 1e-5f); // rays start on the near plane
-    EXPECT_NEAR(hit.point.z, camera_->ScreenToWorldPoint({0, 0, 2.0f}).z, 1e-5f);
+    EXPECT_NEAR(hit.distance, 2.0f - camera->nearClipPlane, 1e-5f); // rays start on the near plane
+    EXPECT_NEAR(hit.point.z, camera->ScreenToWorldPoint({0, 0, 2.0f}).z, 1e-5f);
 }
 
 TEST_F(PhysicsTest, AColliderBeyondTheMaximumDistanceOrOnAnInactiveObjectIsNotHit) {
@@ -135,12 +134,12 @@ TEST_F(PhysicsTest, TheObjectsPositionAndScaleMoveTheMesh) {
     mesh->vertices = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
     mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     mesh->triangles = {0, 1, 2, 0, 2, 3};
-    SceneObject& object = engine_.GetServices().scenes->CreateObject("moved");
+    SceneObject& object = engine.GetServices().scenes->CreateObject("moved");
     object.GetTransform().localPosition = {3, 0, 1};
     object.GetTransform().localScale = {4, 2, 1};
     object.Add<MeshCollider>().sharedMesh = mesh;
 
-    Physics& physics = *engine_.GetServices().physics;
+    Physics& physics = *engine.GetServices().physics;
     RaycastHit hit;
     ASSERT_TRUE(physics.Raycast({{4.0f, 0.5f, 0}, {0, 0, 1}}, hit, 10.0f, 1));
     EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-6f);
@@ -149,11 +148,11 @@ TEST_F(PhysicsTest, TheObjectsPositionAndScaleMoveTheMesh) {
 }
 
 TEST_F(PhysicsTest, OverlapPoint2DFindsTheBoxAroundThePoint) {
-    SceneObject& object = engine_.GetServices().scenes->CreateObject("box");
+    SceneObject& object = engine.GetServices().scenes->CreateObject("box");
     object.GetTransform().localPosition = {2, 1, 0};
     auto& box = object.Add<BoxCollider2D>();
     box.size = {2, 4};
-    Physics& physics = *engine_.GetServices().physics;
+    Physics& physics = *engine.GetServices().physics;
     EXPECT_EQ(physics.OverlapPoint2D({2.9f, 2.9f}), &box);
     EXPECT_EQ(physics.OverlapPoint2D({1.1f, -0.9f}), &box);
     EXPECT_EQ(physics.OverlapPoint2D({3.1f, 1}), nullptr);

@@ -2,10 +2,9 @@
 // comparison that prints both pictures and the first wrong pixel.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,12 +21,18 @@ struct Picture {
 // K black, W white, R red, G green, B blue, . transparent; digits 0-9 are greys of 25 per step.
 inline std::vector<uint8_t> PaletteColour(char c) {
     switch (c) {
-    case 'K': return {0, 0, 0, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'R': return {255, 0, 0, 255};
-    case 'G': return {0, 255, 0, 255};
-    case 'B': return {0, 0, 255, 255};
-    case '.': return {0, 0, 0, 0};
+    case 'K':
+        return {0, 0, 0, 255};
+    case 'W':
+        return {255, 255, 255, 255};
+    case 'R':
+        return {255, 0, 0, 255};
+    case 'G':
+        return {0, 255, 0, 255};
+    case 'B':
+        return {0, 0, 255, 255};
+    case '.':
+        return {0, 0, 0, 0};
     default: {
         const auto grey = static_cast<uint8_t>((c - '0') * 25);
         return {grey, grey, grey, 255};

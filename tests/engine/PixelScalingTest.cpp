@@ -1,7 +1,8 @@
 // Whole-picture resampling on plain bytes: nearest and bilinear, up and down, exact copies.
+#include "engine/PixelScaling.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/PixelScaling.h"
 #include "tests/engine/EngineTestKit.h"
 #include "tests/engine/PictureRows.h"
 

@@ -1,7 +1,6 @@
 // The seeded random source: bounds of Range, repeatability, and an even spread.
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/SeededRandom.h"
@@ -14,6 +13,7 @@ using namespace enginetest;
 
 std::vector<int> Draws(RandomSource& random, int count, int min, int max) {
     std::vector<int> out;
+    out.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         out.push_back(random.Range(min, max));
     }

@@ -31,21 +31,21 @@ Routine NoteEveryFrame(const FrameCounter& counter, std::vector<int>& frames) {
 
 class RoutineTest : public ::testing::Test {
 protected:
-    RoutineTest() : engine_({320, 200, 1}) {
-        engine_.RegisterScene("scene", [this](SceneControl& scenes, const Services&) {
-            owner_ = &scenes.CreateObject("owner");
-            counter_ = &owner_->Add<FrameCounter>();
+    RoutineTest() : engine({320, 200, 1}) {
+        engine.RegisterScene("scene", [this](SceneControl& scenes, const Services&) {
+            owner = &scenes.CreateObject("owner");
+            counter = &owner->Add<FrameCounter>();
         });
-        engine_.LoadSceneNow("scene");
+        engine.LoadSceneNow("scene");
     }
-    RoutineRunner& Runner() { return *engine_.GetServices().routines; }
-    void Frames(int count) { RunIdleFrames(engine_, drawer_, count); }
+    RoutineRunner& Runner() { return *engine.GetServices().routines; }
+    void Frames(int count) { RunIdleFrames(engine, drawer, count); }
 
-    Journal journal_; // outlives the engine, whose components write to it until they are destroyed
-    Engine engine_;
-    RecordingDrawer drawer_;
-    SceneObject* owner_ = nullptr;
-    FrameCounter* counter_ = nullptr;
+    Journal journal; // outlives the engine, whose components write to it until they are destroyed
+    Engine engine;
+    RecordingDrawer drawer;
+    SceneObject* owner = nullptr;
+    FrameCounter* counter = nullptr;
 };
 
 struct SecondsCase {
@@ -60,7 +60,7 @@ class WaitSecondsTest : public RoutineTest, public ::testing::WithParamInterface
 TEST_P(WaitSecondsTest, ResumesOnTheFirstFrameWhoseGameTimeHasPassedTheWait) {
     std::vector<int> resumedAt;
     Frames(1);
-    Runner().Start(*counter_, WaitThenNote(GetParam().seconds, *counter_, resumedAt));
+    Runner().Start(*counter, WaitThenNote(GetParam().seconds, *counter, resumedAt));
     Frames(GetParam().resumesOnFrame - 2);
     EXPECT_TRUE(resumedAt.empty()) << "resumed on frame " << resumedAt.front();
     Frames(3);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitSecondsTest,
 TEST_F(RoutineTest, ARoutineRunsItsFirstStepAtOnceAndThenOnceEveryFrame) {
     std::vector<int> frames;
     Frames(2);
-    Runner().Start(*counter_, NoteEveryFrame(*counter_, frames));
+    Runner().Start(*counter, NoteEveryFrame(*counter, frames));
     EXPECT_THAT(frames, ElementsAre(2));
     Frames(3);
     EXPECT_THAT(frames, ElementsAre(2, 3, 4, 5));
@@ -95,19 +95,25 @@ struct OwnerEndCase {
 class OwnerEndTest : public RoutineTest, public ::testing::WithParamInterface<OwnerEndCase> {};
 
 TEST_P(OwnerEndTest, StopsTheOwnersRoutinesForGood) {
-    SceneObject& parent = engine_.GetServices().scenes->CreateObject("parent");
-    owner_->SetParent(&parent);
+    SceneObject& parent = engine.GetServices().scenes->CreateObject("parent");
+    owner->SetParent(&parent);
     std::vector<int> frames;
-    Runner().Start(*counter_, NoteEveryFrame(*counter_, frames));
+    Runner().Start(*counter, NoteEveryFrame(*counter, frames));
     Frames(2);
     switch (GetParam().end) {
-    case OwnerEnd::Destroyed: owner_->Destroy(); break;
-    case OwnerEnd::Deactivated: owner_->SetActive(false); break;
-    case OwnerEnd::ParentDeactivated: parent.SetActive(false); break;
+    case OwnerEnd::Destroyed:
+        owner->Destroy();
+        break;
+    case OwnerEnd::Deactivated:
+        owner->SetActive(false);
+        break;
+    case OwnerEnd::ParentDeactivated:
+        parent.SetActive(false);
+        break;
     }
     Frames(2);
     if (GetParam().end != OwnerEnd::Destroyed) {
-        owner_->SetActive(true);
+        owner->SetActive(true);
         parent.SetActive(true);
         Frames(2);
     }
@@ -129,14 +135,13 @@ Routine DestroyOwnAfterOneFrame(SceneObject& owner, Journal& journal) {
 }
 
 TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectFinishesItsStepAndStops) {
-    Runner().Start(*counter_, DestroyOwnAfterOneFrame(*owner_, journal_));
+    Runner().Start(*counter, DestroyOwnAfterOneFrame(*owner, journal));
     Frames(4);
-    EXPECT_THAT(journal_.lines, ElementsAre("after destroy"));
+    EXPECT_THAT(journal.lines, ElementsAre("after destroy"));
 }
 
 TEST_F(RoutineTest, CallLaterCallsTheNamedOperationOnceTheGameTimeHasPassed) {
-    Journal& journal = journal_;
-    auto& probe = owner_->Add<ProbeComponent>(journal, "ads");
+    auto& probe = owner->Add<ProbeComponent>(journal, "ads");
     Frames(1);
     journal.Clear();
     Runner().CallLater(probe, "ShowBanner", 0.5);
@@ -149,8 +154,7 @@ TEST_F(RoutineTest, CallLaterCallsTheNamedOperationOnceTheGameTimeHasPassed) {
 }
 
 TEST_F(RoutineTest, CallLaterRunsBetweenFrameAndLateFrameCalls) {
-    Journal& journal = journal_;
-    auto& probe = owner_->Add<ProbeComponent>(journal, "p");
+    auto& probe = owner->Add<ProbeComponent>(journal, "p");
     Frames(1);
     Runner().CallLater(probe, "Now", 0.0);
     journal.Clear();
@@ -159,10 +163,9 @@ TEST_F(RoutineTest, CallLaterRunsBetweenFrameAndLateFrameCalls) {
 }
 
 TEST_F(RoutineTest, CallLaterIsDroppedWhenTheOwnerIsDestroyed) {
-    Journal& journal = journal_;
-    auto& probe = owner_->Add<ProbeComponent>(journal, "p");
+    auto& probe = owner->Add<ProbeComponent>(journal, "p");
     Runner().CallLater(probe, "Never", 0.1);
-    owner_->Destroy();
+    owner->Destroy();
     Frames(20);
     EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "p.call Never"), 0);
 }

@@ -2,7 +2,6 @@
 // need a press and a release over the same interactable button.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "tests/engine/EngineTestKit.h"
@@ -27,9 +26,9 @@ struct RectSpec {
 
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() : engine_({kWidth, kHeight, 1}) {
-        engine_.RegisterScene("ui", [](SceneControl&, const Services&) {});
-        engine_.LoadSceneNow("ui");
+    UiFixture() : engine({kWidth, kHeight, 1}) {
+        engine.RegisterScene("ui", [](SceneControl&, const Services&) {});
+        engine.LoadSceneNow("ui");
     }
 
     SceneObject& Element(const std::string& name, const RectSpec& spec, SceneObject* parent = nullptr) {
@@ -47,8 +46,8 @@ protected:
         object.Add<UiImage>();
         return object;
     }
-    SceneControl& Scenes() { return *engine_.GetServices().scenes; }
-    UiQuery& Ui() { return *engine_.GetServices().ui; }
+    SceneControl& Scenes() { return *engine.GetServices().scenes; }
+    UiQuery& Ui() { return *engine.GetServices().ui; }
     std::vector<std::string> NamesUnder(Vec2 point) {
         std::vector<std::string> names;
         for (SceneObject* object : Ui().ElementsUnder(point)) {
@@ -57,7 +56,7 @@ protected:
         return names;
     }
 
-    Engine engine_;
+    Engine engine;
 };
 
 std::string Show(RectF r) {
@@ -183,8 +182,8 @@ TEST_P(UiClickTest, RunsTheListenersOnlyForAPressAndReleaseOnTheSameLiveButton) 
     target.AddListener([&] { calls.push_back("second"); });
 
     RecordingDrawer drawer;
-    engine_.RunFrame(Press(c.press), kStep, drawer);
-    engine_.RunFrame(Hold(c.release), kStep, drawer);
+    engine.RunFrame(Press(c.press), kStep, drawer);
+    engine.RunFrame(Hold(c.release), kStep, drawer);
     if (c.twist == Twist::NotInteractable) {
         target.interactable = false;
     } else if (c.twist == Twist::DeactivatedBeforeRelease) {
@@ -192,7 +191,7 @@ TEST_P(UiClickTest, RunsTheListenersOnlyForAPressAndReleaseOnTheSameLiveButton) 
     } else if (c.twist == Twist::DestroyedBeforeRelease) {
         button.Destroy();
     }
-    engine_.RunFrame(Release(c.release), kStep, drawer);
+    engine.RunFrame(Release(c.release), kStep, drawer);
 
     ASSERT_EQ(static_cast<int>(calls.size()), 2 * c.clicks) << Joined(calls);
     if (c.clicks > 0) {
@@ -226,12 +225,12 @@ TEST_F(UiFixture, ClicksAreHandledBeforeTheFrameCallsOfTheSameFrame) {
     button.Add<UiButton>().AddListener([&] { journal.Add("click"); });
     button.Add<ProbeComponent>(journal, "board");
     RecordingDrawer drawer;
-    engine_.RunFrame(Press({10, 10}), kStep, drawer);
+    engine.RunFrame(Press({10, 10}), kStep, drawer);
     journal.Clear();
-    engine_.RunFrame(Release({10, 10}), kStep, drawer);
+    engine.RunFrame(Release({10, 10}), kStep, drawer);
     EXPECT_THAT(journal.lines, ElementsAre("click", "board.frame", "board.late"));
     button.Destroy();
-    engine_.RunFrame(Idle(), kStep, drawer);
+    engine.RunFrame(Idle(), kStep, drawer);
 }
 
 } // namespace
