@@ -28,6 +28,7 @@ public:
     void Present() override {}
 
     const SdlTextureCache* Textures() const { return drawer_ ? &drawer_->Textures() : nullptr; }
+    uint64_t FramesRendered() const { return drawer_ ? drawer_->FramesRendered() : 0; }
 
 private:
     SDL_Surface* surface_ = nullptr;

@@ -41,6 +41,20 @@ std::optional<TexelSpan> TexelSpanOf(float from, float to, int size) {
     return TexelSpan{static_cast<int>(first), static_cast<int>(end - first), to < from};
 }
 
+bool SameRect(const RectF& a, const RectF& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Everything of an item but its texture's content: where it goes, how it is tinted and clipped.
+bool SameLook(const DrawItem& a, const DrawItem& b) {
+    const auto sameVertex = [](const DrawVertex& p, const DrawVertex& q) {
+        return p.position == q.position && p.uv == q.uv;
+    };
+    return a.indices == b.indices && a.tint == b.tint && a.clipped == b.clipped &&
+           (!a.clipped || SameRect(a.clip, b.clip)) && a.vertices.size() == b.vertices.size() &&
+           std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), sameVertex);
+}
+
 } // namespace
 
 SdlFrameDrawer::SdlFrameDrawer(SDL_Renderer* renderer, int width, int height, FrameTarget target)
@@ -64,10 +78,35 @@ void SdlFrameDrawer::BindFrame() {
     }
 }
 
+bool SdlFrameDrawer::SameAsLast(const DrawList& frame) const {
+    if (!drawn_ || frame.width != last_.width || frame.height != last_.height ||
+        !(frame.background == last_.background) || frame.items.size() != last_.items.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const quillory::DrawItem& now = frame.items[i];
+        const bool sameTexture = now.texture == last_.items[i].texture &&
+                                 (now.texture == nullptr || now.texture->Version() == lastVersions_[i]);
+        if (!sameTexture || !SameLook(now, last_.items[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SdlFrameDrawer::Remember(const DrawList& frame) {
+    last_ = frame;
+    lastVersions_.clear();
+    for (const quillory::DrawItem& item : frame.items) {
+        lastVersions_.push_back(item.texture != nullptr ? item.texture->Version() : 0);
+    }
+}
+
 void SdlFrameDrawer::Draw(DrawList& frame) {
-    if (!Ready()) {
+    if (!Ready() || SameAsLast(frame)) {
         return;
     }
+    Remember(frame); // lets go of the last frame's textures, so the gone ones can be dropped
     textures_.DropExpired();
     BindFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -80,6 +119,8 @@ void SdlFrameDrawer::Draw(DrawList& frame) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawn_ = true;
+    presentPending_ = true;
+    ++framesRendered_;
 }
 
 void SdlFrameDrawer::DrawItem(const quillory::DrawItem& item) {
@@ -198,9 +239,10 @@ bool SdlFrameDrawer::ReadFrame(RenderTarget& target) {
 }
 
 void SdlFrameDrawer::Present() {
-    if (target_ != FrameTarget::WindowTexture || frameTexture_ == nullptr) {
+    if (target_ != FrameTarget::WindowTexture || frameTexture_ == nullptr || !presentPending_) {
         return;
     }
+    presentPending_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);

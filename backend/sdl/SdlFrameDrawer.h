@@ -3,6 +3,7 @@
 // copies to the window), so blending never lowers its alpha and read-back is exact.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "backend/sdl/SdlTextureCache.h"
@@ -28,13 +29,20 @@ public:
     // False when the window's target texture could not be made; the drawer then draws nothing.
     bool Ready() const { return target_ == FrameTarget::RendererOutput || frameTexture_ != nullptr; }
 
+    // A frame equal to the last one (same items, same texture versions) is not drawn again: the
+    // target still holds it. An idle board then costs next to nothing.
     void Draw(DrawList& frame) override;
     bool ReadFrame(RenderTarget& target) override;
+    // Shows the frame if it changed since the last Present, or if ShowAgain asked for it.
     void Present() override;
+    // The window was uncovered: the next Present shows the frame even if it did not change.
+    void ShowAgain() { presentPending_ = true; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     const SdlTextureCache& Textures() const { return textures_; }
+    // How many frames were really drawn, for tests of the unchanged-frame shortcut.
+    uint64_t FramesRendered() const { return framesRendered_; }
 
 private:
     void DrawItem(const quillory::DrawItem& item);
@@ -42,6 +50,8 @@ private:
     void DrawTriangles(const quillory::DrawItem& item, SDL_Texture* texture);
     void SetClip(const quillory::DrawItem& item);
     void BindFrame();
+    bool SameAsLast(const DrawList& frame) const;
+    void Remember(const DrawList& frame);
 
     SDL_Renderer* renderer_;
     int width_;
@@ -52,6 +62,11 @@ private:
     std::vector<SDL_Vertex> vertices_; // reused every item, so drawing does not allocate
     std::vector<uint8_t> readBuffer_;
     bool drawn_ = false;
+    bool presentPending_ = false;
+    uint64_t framesRendered_ = 0;
+    // The last drawn list; holding its textures keeps their addresses from being reused.
+    DrawList last_;
+    std::vector<uint64_t> lastVersions_;
 };
 
 } // namespace quillory

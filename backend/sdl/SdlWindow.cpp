@@ -86,6 +86,11 @@ void SdlWindow::Handle(const SDL_Event& event) {
             pointer_.ButtonUp(FromWindow(event.button.x, event.button.y));
         }
         break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && drawer_ != nullptr) {
+            drawer_->ShowAgain();
+        }
+        break;
     case SDL_MOUSEMOTION:
         pointer_.MovedTo(FromWindow(event.motion.x, event.motion.y));
         break;

@@ -35,6 +35,7 @@ protected:
     void SetUp() override { DrawAndRead(drawer, list); }
     Picture Redraw() { return DrawAndRead(drawer, list); }
     uint64_t UploadedRows() const { return drawer.Textures()->UploadedRows(); }
+    uint64_t FramesRendered() const { return drawer.FramesRendered(); }
 
     std::shared_ptr<Texture> texture = TextureOf(kBefore);
     OffscreenDrawer drawer{4, 5};
@@ -67,6 +68,21 @@ TEST_F(TextureUpload, UnchangedVersionUploadsNothing) {
     PaintRow(*texture, 2, 'M'); // no commit
     EXPECT_TRUE(SamePicture(kBefore, Redraw()));
     EXPECT_EQ(UploadedRows(), rows);
+}
+
+TEST_F(TextureUpload, AnUnchangedFrameIsNotDrawnAgain) {
+    const uint64_t rendered = FramesRendered();
+    EXPECT_TRUE(SamePicture(kBefore, Redraw()));
+    EXPECT_EQ(FramesRendered(), rendered);
+    list.items[0].tint = {1, 1, 1, 1}; // the same values: still the same frame
+    Redraw();
+    EXPECT_EQ(FramesRendered(), rendered);
+    texture->Commit(); // a new version, even of the same bytes, is drawn
+    Redraw();
+    EXPECT_EQ(FramesRendered(), rendered + 1);
+    list.items[0].vertices[2].position.x = 3.0f; // the picture moved
+    Redraw();
+    EXPECT_EQ(FramesRendered(), rendered + 2);
 }
 
 TEST(TextureCache, SdlTextureIsDroppedWithItsTexture) {
