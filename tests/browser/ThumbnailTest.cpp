@@ -1,0 +1,165 @@
+// Thumbnails: decoded from the stored records once a run, except the picture opened last, which
+// the board may have changed; records that are not a whole thumbnail show none.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "board/ColoringBookManager.h"
+#include "tests/browser/CarouselHarness.h"
+
+namespace quillory::testing {
+namespace {
+
+using Probe = ScrollListManagerProbe;
+
+constexpr std::array<uint8_t, 4> kRed{200, 30, 30, 255};
+constexpr std::array<uint8_t, 4> kBlue{30, 30, 200, 255};
+constexpr std::array<uint8_t, 4> kGreen{30, 200, 30, 255};
+
+// Where the thumbnail's bytes first differ from the expected flat colour, for a readable failure.
+::testing::AssertionResult ShowsColour(const std::shared_ptr<Sprite>& sprite, std::array<uint8_t, 4> rgba) {
+    if (sprite == nullptr || sprite->texture == nullptr) {
+        return ::testing::AssertionFailure() << "the tile shows no thumbnail";
+    }
+    const std::span<const uint8_t> bytes = std::as_const(*sprite->texture).Bytes();
+    if (bytes.size() != static_cast<size_t>(kThumbnailWidth) * kThumbnailHeight * 4) {
+        return ::testing::AssertionFailure() << "thumbnail holds " << bytes.size() << " bytes";
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != rgba[i % 4]) {
+            const size_t pixel = i / 4;
+            return ::testing::AssertionFailure()
+                   << "first wrong pixel (" << pixel % kThumbnailWidth << ", " << pixel / kThumbnailWidth
+                   << ") channel " << i % 4 << ": " << int(bytes[i]) << " instead of " << int(rgba[i % 4]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Thumbnail, FirstRunWithoutRecordsShowsNoneAndCachesNothing) {
+    CarouselHarness h;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(h.TileImage(i).sprite, nullptr) << "tile " << i;
+    }
+    ASSERT_NE(Probe::CarouselCache(), nullptr) << "the cache exists from the first set-up on";
+    EXPECT_TRUE(Probe::CarouselCache()->empty());
+    EXPECT_TRUE(h.Preferences().stringReads.empty());
+}
+
+// Pictures stored for tiles 0 (red) and 3 (blue) of a row of five.
+class RedAndBlueStored : public ::testing::Test {
+protected:
+    RedAndBlueStored() {
+        stored.entries["ColoringList0"] = FlatRecord(kRed);
+        stored.entries["ColoringList3"] = FlatRecord(kBlue);
+    }
+    CarouselOptions Options() {
+        CarouselOptions options;
+        options.stored = &stored;
+        return options;
+    }
+    StoredPreferences stored;
+};
+
+TEST_F(RedAndBlueStored, ShowsEachStoredPictureAsAPointFilteredTexture) {
+    CarouselHarness h(Options());
+
+    EXPECT_TRUE(ShowsColour(h.TileImage(0).sprite, kRed));
+    EXPECT_TRUE(ShowsColour(h.TileImage(3).sprite, kBlue));
+    EXPECT_EQ(h.TileImage(1).sprite, nullptr);
+    const Sprite& sprite = *h.TileImage(3).sprite;
+    EXPECT_EQ(sprite.texture->Width(), kThumbnailWidth);
+    EXPECT_EQ(sprite.texture->Height(), kThumbnailHeight);
+    EXPECT_EQ(sprite.texture->Format(), PixelFormat::Rgba8);
+    EXPECT_EQ(sprite.texture->MipmapSetting(), Mipmaps::None);
+    EXPECT_EQ(sprite.texture->Filter(), FilterMode::Point);
+    EXPECT_EQ(sprite.texture->Wrap(), WrapMode::Clamp);
+    EXPECT_GT(sprite.texture->Version(), 0U) << "committed, so the backend uploads it";
+    EXPECT_EQ(sprite.pivot, (Vec2{0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(sprite.pixelsPerUnit, 100.0f);
+    EXPECT_FLOAT_EQ(sprite.rect.width, 1024.0f);
+    EXPECT_EQ(Probe::CarouselCache()->size(), 2U);
+}
+
+// Painting picture 3 and coming back: only its record is read again; the others come from the
+// cache untouched, even when their stored record changed meanwhile.
+TEST_F(RedAndBlueStored, ReturningDecodesOnlyTheOpenPicture) {
+    CarouselHarness h(Options());
+    const std::shared_ptr<Sprite> tile0 = h.TileImage(0).sprite;
+
+    h.List().LoadGame(3);
+    h.Idle();
+    ASSERT_EQ(ColoringBookManager::ID, "ColoringList3");
+    h.Preferences().SetString("ColoringList3", FlatRecord(kGreen)); // what the board stores
+    h.Preferences().SetString("ColoringList0", FlatRecord(kBlue));  // changed behind the cache's back
+    h.Reload();
+
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 2);
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList0"), 1);
+    EXPECT_TRUE(ShowsColour(h.TileImage(3).sprite, kGreen));
+    EXPECT_EQ(h.TileImage(0).sprite, tile0) << "the cached thumbnail itself";
+    EXPECT_TRUE(ShowsColour(h.TileImage(0).sprite, kRed));
+
+    h.Reload();
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 3) << "the open picture is read at every set-up";
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList0"), 1);
+}
+
+TEST(Thumbnail, TheVariantKeepsACacheOfItsOwn) {
+    StoredPreferences stored;
+    stored.entries["ColoringList1"] = FlatRecord(kRed);
+    {
+        CarouselOptions options;
+        options.stored = &stored;
+        CarouselHarness colouring(options);
+        ASSERT_TRUE(ShowsColour(colouring.TileImage(1).sprite, kRed));
+    }
+    CarouselOptions options;
+    options.stored = &stored;
+    options.listClass = ListClass::Variant;
+    options.runStart = RunStart::Continued;
+    CarouselHarness painting(options);
+
+    EXPECT_EQ(painting.Preferences().ReadsOf("ColoringList1"), 1) << "not found in the other class's cache";
+    ASSERT_NE(Probe::VariantCache(), nullptr);
+    EXPECT_NE(Probe::VariantCache(), Probe::CarouselCache());
+    EXPECT_EQ(Probe::VariantCache()->size(), 1U);
+    EXPECT_EQ(Probe::CarouselCache()->size(), 1U);
+}
+
+// Records that are not exactly one 1024 x 576 picture: none would fit the thumbnail.
+struct BadRecordCase {
+    const char* name;
+    std::string record;
+};
+
+std::vector<BadRecordCase> BadRecords() {
+    return {
+        {"Empty", ""},
+        {"NotBase64", std::string(FlatRecord(kRed).size(), '*')},
+        {"Truncated", FlatRecord(kRed).substr(0, 4000)},
+        {"OneRowTooMany", EncodeBase64(FlatCanvas(kRed, kThumbnailWidth, kThumbnailHeight + 1))},
+        {"SmallerPicture", EncodeBase64(FlatCanvas(kRed, 512, 288))},
+    };
+}
+
+class BadRecord : public ::testing::TestWithParam<BadRecordCase> {};
+
+TEST_P(BadRecord, ShowsNoThumbnailAndTheOthersStillLoad) {
+    StoredPreferences stored;
+    stored.entries["ColoringList1"] = GetParam().record;
+    stored.entries["ColoringList2"] = FlatRecord(kBlue);
+    CarouselOptions options;
+    options.stored = &stored;
+    CarouselHarness h(options);
+
+    EXPECT_EQ(h.TileImage(1).sprite, nullptr);
+    EXPECT_EQ(Probe::CarouselCache()->count("ColoringList1"), 0U) << "a bad record is not cached";
+    EXPECT_TRUE(ShowsColour(h.TileImage(2).sprite, kBlue));
+    EXPECT_THAT(h.GetLog().lines, ::testing::Contains(::testing::HasSubstr("ColoringList1")));
+    EXPECT_EQ(std::get<std::string>(stored.entries["ColoringList1"]), GetParam().record) << "left as stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Thumbnail, BadRecord, ::testing::ValuesIn(BadRecords()), CaseName{});
+
+} // namespace
+} // namespace quillory::testing
