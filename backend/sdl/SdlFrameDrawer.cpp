@@ -85,8 +85,10 @@ bool SdlFrameDrawer::SameAsLast(const DrawList& frame) const {
     }
     for (size_t i = 0; i < frame.items.size(); ++i) {
         const quillory::DrawItem& now = frame.items[i];
-        const bool sameTexture = now.texture == last_.items[i].texture &&
-                                 (now.texture == nullptr || now.texture->Version() == lastVersions_[i]);
+        const bool sameTexture =
+            now.texture == last_.items[i].texture &&
+            (now.texture == nullptr || (now.texture->Version() == lastTextures_[i].version &&
+                                        now.texture->Filter() == lastTextures_[i].filter));
         if (!sameTexture || !SameLook(now, last_.items[i])) {
             return false;
         }
@@ -96,9 +98,11 @@ bool SdlFrameDrawer::SameAsLast(const DrawList& frame) const {
 
 void SdlFrameDrawer::Remember(const DrawList& frame) {
     last_ = frame;
-    lastVersions_.clear();
+    lastTextures_.clear();
     for (const quillory::DrawItem& item : frame.items) {
-        lastVersions_.push_back(item.texture != nullptr ? item.texture->Version() : 0);
+        lastTextures_.push_back(item.texture != nullptr
+                                    ? TextureState{item.texture->Version(), item.texture->Filter()}
+                                    : TextureState{});
     }
 }
 

@@ -66,7 +66,11 @@ private:
     uint64_t framesRendered_ = 0;
     // The last drawn list; holding its textures keeps their addresses from being reused.
     DrawList last_;
-    std::vector<uint64_t> lastVersions_;
+    struct TextureState {
+        uint64_t version = 0;
+        FilterMode filter = FilterMode::Point;
+    };
+    std::vector<TextureState> lastTextures_;
 };
 
 } // namespace quillory

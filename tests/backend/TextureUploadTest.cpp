@@ -80,9 +80,12 @@ TEST_F(TextureUpload, AnUnchangedFrameIsNotDrawnAgain) {
     texture->Commit(); // a new version, even of the same bytes, is drawn
     Redraw();
     EXPECT_EQ(FramesRendered(), rendered + 1);
-    list.items[0].vertices[2].position.x = 3.0f; // the picture moved
+    texture->SetFilter(FilterMode::Bilinear);
     Redraw();
     EXPECT_EQ(FramesRendered(), rendered + 2);
+    list.items[0].vertices[2].position.x = 3.0f; // the picture moved
+    Redraw();
+    EXPECT_EQ(FramesRendered(), rendered + 3);
 }
 
 TEST(TextureCache, SdlTextureIsDroppedWithItsTexture) {

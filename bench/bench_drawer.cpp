@@ -1,0 +1,138 @@
+// The SDL frame drawer on the offscreen software renderer: uploading the rows a stroke changed,
+// drawing a whole board-like frame, recognising an unchanged frame, and reading a frame back.
+// Each figure sits beside a memcpy of the bytes it moves ("x_memcpy": how many memcpy times).
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <memory>
+
+#include "backend/sdl/OffscreenDrawer.h"
+#include "bench/MemcpyReference.h"
+
+namespace quillory {
+namespace {
+
+constexpr int kCanvasWidth = 1024;
+constexpr int kCanvasHeight = 576;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+constexpr size_t kCanvasRowBytes = size_t{kCanvasWidth} * 4;
+constexpr size_t kScreenBytes = size_t{kScreenWidth} * kScreenHeight * 4;
+
+std::shared_ptr<Texture> Picture(int width, int height, uint8_t alpha) {
+    auto texture = std::make_shared<Texture>(width, height);
+    uint32_t x = 12345;
+    std::span<uint8_t> bytes = texture->Bytes();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        x = x * 1664525u + 1013904223u;
+        bytes[i] = i % 4 == 3 ? alpha : static_cast<uint8_t>(x >> 24);
+    }
+    texture->SetFilter(FilterMode::Point);
+    texture->Commit();
+    return texture;
+}
+
+DrawItem Rect(RectF rect, std::shared_ptr<Texture> texture, Color tint = kWhite) {
+    DrawItem item;
+    item.texture = std::move(texture);
+    item.tint = tint;
+    const float right = rect.x + rect.width;
+    const float top = rect.y + rect.height;
+    item.vertices = {{{rect.x, rect.y}, {0, 0}},
+                     {{rect.x, top}, {0, 1}},
+                     {{right, top}, {1, 1}},
+                     {{right, rect.y}, {1, 0}}};
+    item.indices = {0, 1, 2, 0, 2, 3};
+    return item;
+}
+
+// The board scene's shape: canvas and outline over the whole screen, then 30 icons on panels.
+DrawList BoardFrame(const std::shared_ptr<Texture>& canvas) {
+    DrawList list;
+    list.width = kScreenWidth;
+    list.height = kScreenHeight;
+    list.items.push_back(Rect({0, 0, kScreenWidth, kScreenHeight}, canvas));
+    list.items.push_back(Rect({0, 0, kScreenWidth, kScreenHeight}, Picture(kCanvasWidth, kCanvasHeight, 0)));
+    const auto icon = Picture(96, 96, 200);
+    for (int i = 0; i < 30; ++i) {
+        const float x = static_cast<float>(i % 10) * 120.0f + 20.0f;
+        const float y = static_cast<float>(i / 10) * 120.0f + 20.0f;
+        list.items.push_back(Rect({x - 6, y - 6, 96, 96}, nullptr, {0.8f, 0.8f, 0.85f, 1.0f}));
+        list.items.push_back(Rect({x, y, 84, 84}, icon));
+    }
+    return list;
+}
+
+void ChangeRows(Texture& texture, int first, int count, uint8_t value) {
+    std::span<uint8_t> bytes = texture.Bytes();
+    std::fill_n(bytes.begin() + static_cast<ptrdiff_t>(size_t(first) * kCanvasRowBytes),
+                size_t(count) * kCanvasRowBytes, value);
+    texture.CommitRows(first, first + count);
+}
+
+// Arg: rows changed per frame. The canvas is drawn onto a tiny frame, so uploading dominates.
+void BM_CanvasRowUpload(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    OffscreenDrawer drawer(16, 9);
+    auto canvas = Picture(kCanvasWidth, kCanvasHeight, 255);
+    DrawList list;
+    list.width = 16;
+    list.height = 9;
+    list.items.push_back(Rect({0, 0, 16, 9}, canvas));
+    drawer.Draw(list);
+    bench::BesideMemcpy reference(size_t(rows) * kCanvasRowBytes);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        ChangeRows(*canvas, std::min(200, kCanvasHeight - rows), rows, ++value);
+        reference.Time([&] { drawer.Draw(list); });
+    }
+    reference.Report(state);
+}
+BENCHMARK(BM_CanvasRowUpload)->Arg(24)->Arg(96)->Arg(kCanvasHeight);
+
+void BM_BoardFrameDrawn(benchmark::State& state) {
+    OffscreenDrawer drawer(kScreenWidth, kScreenHeight);
+    auto canvas = Picture(kCanvasWidth, kCanvasHeight, 255);
+    DrawList list = BoardFrame(canvas);
+    bench::BesideMemcpy reference(kScreenBytes);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        ChangeRows(*canvas, 300, 24, ++value); // a stroke's worth of rows, so the frame is drawn
+        reference.Time([&] { drawer.Draw(list); });
+    }
+    reference.Report(state);
+}
+BENCHMARK(BM_BoardFrameDrawn);
+
+void BM_BoardFrameUnchanged(benchmark::State& state) {
+    OffscreenDrawer drawer(kScreenWidth, kScreenHeight);
+    DrawList list = BoardFrame(Picture(kCanvasWidth, kCanvasHeight, 255));
+    drawer.Draw(list);
+    bench::BesideMemcpy reference(kScreenBytes);
+    for (auto _ : state) {
+        reference.Time([&] { drawer.Draw(list); });
+    }
+    reference.Report(state);
+}
+BENCHMARK(BM_BoardFrameUnchanged);
+
+void BM_ReadFrame(benchmark::State& state) {
+    OffscreenDrawer drawer(kScreenWidth, kScreenHeight);
+    DrawList list = BoardFrame(Picture(kCanvasWidth, kCanvasHeight, 255));
+    drawer.Draw(list);
+    RenderTarget frame;
+    bench::BesideMemcpy reference(kScreenBytes);
+    for (auto _ : state) {
+        reference.Time([&] {
+            drawer.ReadFrame(frame);
+            benchmark::ClobberMemory();
+        });
+    }
+    reference.Report(state);
+}
+BENCHMARK(BM_ReadFrame);
+BENCHMARK(bench::MemcpyBenchmark)->Name("BM_MemcpyScreenFrame")->Arg(int64_t{kScreenBytes});
+
+} // namespace
+} // namespace quillory
+
+BENCHMARK_MAIN();
