@@ -155,20 +155,25 @@ public:
     int PixelHeight() const { return pixelHeight; }
 
     // Screen point (pixels, origin bottom-left) and a depth in world units in front of the camera.
+    // Worked in double precision: with one world unit per pixel (orthographicSize = half the pixel
+    // height, the camera over the screen's centre) every pixel position maps to itself exactly.
     Vec3 ScreenToWorldPoint(Vec3 screen) const {
         const Vec3 eye = WorldPosition(Owner());
-        const float h = orthographicSize;
-        const float w = h * static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight()));
-        return {eye.x + (screen.x / static_cast<float>(PixelWidth()) * 2.0f - 1.0f) * w,
-                eye.y + (screen.y / static_cast<float>(PixelHeight()) * 2.0f - 1.0f) * h, eye.z + screen.z};
+        const double h = orthographicSize;
+        const double w = h * PixelWidth() / std::max(1, PixelHeight());
+        const double sx = 2.0 * w / std::max(1, PixelWidth());
+        const double sy = 2.0 * h / std::max(1, PixelHeight());
+        return {static_cast<float>(eye.x - w + screen.x * sx), static_cast<float>(eye.y - h + screen.y * sy),
+                eye.z + screen.z};
     }
     // World point to screen pixels (origin bottom-left); z is the depth in front of the camera.
     Vec3 WorldToScreenPoint(Vec3 world) const {
         const Vec3 eye = WorldPosition(Owner());
-        const float h = orthographicSize;
-        const float w = h * static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight()));
-        return {((world.x - eye.x) / w + 1.0f) * 0.5f * static_cast<float>(PixelWidth()),
-                ((world.y - eye.y) / h + 1.0f) * 0.5f * static_cast<float>(PixelHeight()), world.z - eye.z};
+        const double h = orthographicSize;
+        const double w = h * PixelWidth() / std::max(1, PixelHeight());
+        return {static_cast<float>((world.x - (eye.x - w)) * std::max(1, PixelWidth()) / (2.0 * w)),
+                static_cast<float>((world.y - (eye.y - h)) * std::max(1, PixelHeight()) / (2.0 * h)),
+                world.z - eye.z};
     }
     Ray ScreenPointToRay(Vec2 screen) const { return {ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), {0, 0, 1}}; }
 };

@@ -14,10 +14,12 @@ namespace quillory {
 namespace {
 
 Camera& BuildCamera(SceneControl& scenes, const UiBuilder& ui) {
+    // One world unit per screen pixel, so a touch maps to the canvas without rounding drift.
     SceneObject& object = scenes.CreateObject("Main Camera");
-    object.GetTransform().localPosition = {0.0f, 0.0f, -10.0f};
+    object.GetTransform().localPosition = {ui.Width() * 0.5f, ui.Height() * 0.5f, -10.0f};
     auto& camera = object.Add<Camera>();
     camera.isMain = true;
+    camera.orthographicSize = ui.Height() * 0.5f;
     camera.backgroundColor = content::kThemes[0];
     camera.pixelWidth = static_cast<int>(ui.Width());
     camera.pixelHeight = static_cast<int>(ui.Height());

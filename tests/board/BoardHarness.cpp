@@ -25,8 +25,8 @@ namespace {
 
 EngineConfig ConfigFor(const BoardOptions& options) {
     EngineConfig config;
-    config.width = options.outline ? options.outline->Width() : 1024;
-    config.height = options.outline ? options.outline->Height() : 576;
+    config.width = options.screenWidth > 0 ? options.screenWidth : options.outline ? options.outline->Width() : 1024;
+    config.height = options.screenHeight > 0 ? options.screenHeight : options.outline ? options.outline->Height() : 576;
     config.seed = 7;
     return config;
 }
@@ -66,9 +66,11 @@ BoardHarness::~BoardHarness() = default;
 
 void BoardHarness::BuildScene(SceneControl& scenes, const EngineConfig& config) {
     SceneObject& cameraObject = scenes.CreateObject("Main Camera");
-    cameraObject.GetTransform().localPosition = {0, 0, -10};
+    // One world unit per pixel, as the app's board scene has it.
+    cameraObject.GetTransform().localPosition = {static_cast<float>(config.width) / 2, static_cast<float>(config.height) / 2, -10};
     camera_ = &cameraObject.Add<Camera>();
     camera_->isMain = true;
+    camera_->orthographicSize = static_cast<float>(config.height) / 2;
     camera_->pixelWidth = config.width;
     camera_->pixelHeight = config.height;
 

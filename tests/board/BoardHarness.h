@@ -45,6 +45,8 @@ struct BoardOptions {
     size_t historyBudget = SnapshotHistory::kDefaultBudgetBytes;
     StoredPreferences* stored = nullptr; // storage shared across runs; nullptr: the harness's own
     std::string pictureKey = "test";
+    int screenWidth = 0;  // 0: the canvas's size, so a screen pixel is a canvas pixel
+    int screenHeight = 0;
     double frameSeconds = 1.0 / 60.0;
 
     static BoardOptions Outline(std::shared_ptr<Texture> picture) {

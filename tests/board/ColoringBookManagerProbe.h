@@ -27,6 +27,7 @@ public:
     static DrawMode Tool(const ColoringBookManager& m) { return m.drawMode; }
     static int BrushSize(const ColoringBookManager& m) { return m.brushSize; }
     static bool Bucket(const ColoringBookManager& m) { return m.paintBucketMode; }
+    static Vec2 PixelUV(const ColoringBookManager& m) { return m.pixelUV; }
     static void SetTool(ColoringBookManager& m, DrawMode mode) { m.drawMode = mode; }
     static void SetBrushSize(ColoringBookManager& m, int size) { m.brushSize = size; }
     static void SetPaintColor(ColoringBookManager& m, ByteColor color) { m.paintColor = color; }

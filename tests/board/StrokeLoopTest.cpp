@@ -105,6 +105,24 @@ TEST(StrokeLoop, HitsOnTheRightAndTopEdgeStayInsideTheCanvas) {
     EXPECT_EQ(CountNonWhite(fresh), 1024 * 576);
 }
 
+TEST(StrokeLoop, EveryScreenPixelMapsToItsCanvasPixelExactly) {
+    // 1280 x 720 over a 1024 x 576 canvas: screen pixel x lies on canvas pixel floor(x * 0.8).
+    BoardOptions options;
+    options.screenWidth = 1280;
+    options.screenHeight = 720;
+    BoardHarness h(options);
+    // The path keeps clear of the harness's corner buttons.
+    const auto y = [](int x) { return 100 + x % 520; };
+    h.Press(0.0f, 100.0f);
+    for (int x = 0; x < 1280; ++x) {
+        h.Move(static_cast<float>(x), static_cast<float>(y(x)));
+        const Vec2 uv = Probe::PixelUV(h.Board());
+        ASSERT_EQ(static_cast<int>(uv.x), x * 1024 / 1280) << "screen x " << x;
+        ASSERT_EQ(static_cast<int>(uv.y), y(x) * 576 / 720) << "screen y " << y(x);
+    }
+    h.Release();
+}
+
 TEST(StrokeLoop, MagicColourChangesEveryThirdFrameAtFramesOf40Milliseconds) {
     BoardHarness h(BoardOptions::FrameSeconds(0.04));
     std::vector<int> changeFrames;
