@@ -1,15 +1,18 @@
 // The SDL frame drawer on the offscreen software renderer: uploading the rows a stroke changed,
 // drawing a whole board-like frame, recognising an unchanged frame, and reading a frame back.
 // Each figure sits beside a memcpy of the bytes it moves ("x_memcpy": how many memcpy times).
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 #include "backend/sdl/OffscreenDrawer.h"
 #include "bench/MemcpyReference.h"
+#include "tests/support/DrawItems.h"
 
 namespace quillory {
 namespace {
+
+using samples::RectItem;
 
 constexpr int kCanvasWidth = 1024;
 constexpr int kCanvasHeight = 576;
@@ -31,33 +34,20 @@ std::shared_ptr<Texture> Picture(int width, int height, uint8_t alpha) {
     return texture;
 }
 
-DrawItem Rect(RectF rect, std::shared_ptr<Texture> texture, Color tint = kWhite) {
-    DrawItem item;
-    item.texture = std::move(texture);
-    item.tint = tint;
-    const float right = rect.x + rect.width;
-    const float top = rect.y + rect.height;
-    item.vertices = {{{rect.x, rect.y}, {0, 0}},
-                     {{rect.x, top}, {0, 1}},
-                     {{right, top}, {1, 1}},
-                     {{right, rect.y}, {1, 0}}};
-    item.indices = {0, 1, 2, 0, 2, 3};
-    return item;
-}
-
 // The board scene's shape: canvas and outline over the whole screen, then 30 icons on panels.
 DrawList BoardFrame(const std::shared_ptr<Texture>& canvas) {
     DrawList list;
     list.width = kScreenWidth;
     list.height = kScreenHeight;
-    list.items.push_back(Rect({0, 0, kScreenWidth, kScreenHeight}, canvas));
-    list.items.push_back(Rect({0, 0, kScreenWidth, kScreenHeight}, Picture(kCanvasWidth, kCanvasHeight, 0)));
+    list.items.push_back(RectItem({0, 0, kScreenWidth, kScreenHeight}, canvas));
+    list.items.push_back(
+        RectItem({0, 0, kScreenWidth, kScreenHeight}, Picture(kCanvasWidth, kCanvasHeight, 0)));
     const auto icon = Picture(96, 96, 200);
     for (int i = 0; i < 30; ++i) {
         const float x = static_cast<float>(i % 10) * 120.0f + 20.0f;
         const float y = static_cast<float>(i / 10) * 120.0f + 20.0f;
-        list.items.push_back(Rect({x - 6, y - 6, 96, 96}, nullptr, {0.8f, 0.8f, 0.85f, 1.0f}));
-        list.items.push_back(Rect({x, y, 84, 84}, icon));
+        list.items.push_back(RectItem({x - 6, y - 6, 96, 96}, nullptr, {0.8f, 0.8f, 0.85f, 1.0f}));
+        list.items.push_back(RectItem({x, y, 84, 84}, icon));
     }
     return list;
 }
@@ -77,7 +67,7 @@ void BM_CanvasRowUpload(benchmark::State& state) {
     DrawList list;
     list.width = 16;
     list.height = 9;
-    list.items.push_back(Rect({0, 0, 16, 9}, canvas));
+    list.items.push_back(RectItem({0, 0, 16, 9}, canvas));
     drawer.Draw(list);
     bench::BesideMemcpy reference(size_t(rows) * kCanvasRowBytes);
     uint8_t value = 0;
@@ -103,27 +93,30 @@ void BM_BoardFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrameDrawn);
 
-void BM_BoardFrameUnchanged(benchmark::State& state) {
-    OffscreenDrawer drawer(kScreenWidth, kScreenHeight);
+// A board frame drawn once, for what follows a frame.
+struct DrawnBoard {
+    DrawnBoard() { drawer.Draw(list); }
+    OffscreenDrawer drawer{kScreenWidth, kScreenHeight};
     DrawList list = BoardFrame(Picture(kCanvasWidth, kCanvasHeight, 255));
-    drawer.Draw(list);
+};
+
+void BM_BoardFrameUnchanged(benchmark::State& state) {
+    DrawnBoard board;
     bench::BesideMemcpy reference(kScreenBytes);
     for (auto _ : state) {
-        reference.Time([&] { drawer.Draw(list); });
+        reference.Time([&] { board.drawer.Draw(board.list); });
     }
     reference.Report(state);
 }
 BENCHMARK(BM_BoardFrameUnchanged);
 
 void BM_ReadFrame(benchmark::State& state) {
-    OffscreenDrawer drawer(kScreenWidth, kScreenHeight);
-    DrawList list = BoardFrame(Picture(kCanvasWidth, kCanvasHeight, 255));
-    drawer.Draw(list);
+    DrawnBoard board;
     RenderTarget frame;
     bench::BesideMemcpy reference(kScreenBytes);
     for (auto _ : state) {
         reference.Time([&] {
-            drawer.ReadFrame(frame);
+            board.drawer.ReadFrame(frame);
             benchmark::ClobberMemory();
         });
     }

@@ -7,23 +7,11 @@
 
 #include "backend/sdl/OffscreenDrawer.h"
 #include "tests/backend/PictureText.h"
+#include "tests/support/DrawItems.h"
 
 namespace quillory::backendtest {
 
-// A rectangle showing the whole texture (or a flat rectangle of tint when texture is nullptr).
-inline DrawItem RectItem(RectF rect, std::shared_ptr<Texture> texture, Color tint = kWhite) {
-    DrawItem item;
-    item.texture = std::move(texture);
-    item.tint = tint;
-    const float right = rect.x + rect.width;
-    const float top = rect.y + rect.height;
-    item.vertices = {{{rect.x, rect.y}, {0, 0}},
-                     {{rect.x, top}, {0, 1}},
-                     {{right, top}, {1, 1}},
-                     {{right, rect.y}, {1, 0}}};
-    item.indices = {0, 1, 2, 0, 2, 3};
-    return item;
-}
+using samples::RectItem;
 
 inline DrawList ListOf(int width, int height, Color background, std::vector<DrawItem> items) {
     DrawList list;
