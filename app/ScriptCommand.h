@@ -20,7 +20,7 @@ enum class ArgKind {
     Rest,    // the rest of the line, spaces included; only as the last argument
 };
 
-struct ArgSpec {
+struct ArgRule {
     ArgKind kind;
     std::string_view name; // as the usage line shows it: X, N, FILE
     int min = INT_MIN;
@@ -50,7 +50,7 @@ struct CommandResult {
 
 struct ScriptCommand {
     std::string_view name;
-    std::vector<ArgSpec> args;
+    std::vector<ArgRule> args;
     CommandResult (*run)(ScriptContext& context, std::span<const ScriptArg> args);
 };
 

@@ -120,9 +120,9 @@ CommandResult Canvas(ScriptContext& context, Args args) {
     return written ? CommandResult::Ok() : CommandResult::Failed("cannot write canvas: " + written.message);
 }
 
-const ArgSpec kX{ArgKind::Number, "X"};
-const ArgSpec kY{ArgKind::Number, "Y"};
-const ArgSpec kFile{ArgKind::Rest, "FILE"};
+const ArgRule kX{ArgKind::Number, "X"};
+const ArgRule kY{ArgKind::Number, "Y"};
+const ArgRule kFile{ArgKind::Rest, "FILE"};
 
 const std::vector<ScriptCommand> kCommands = {
     {"wait", {{ArgKind::Integer, "N", 0}}, Wait},

@@ -27,23 +27,23 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
-std::optional<std::string> ReadArg(const ArgSpec& spec, std::string_view text, ScriptArg& arg) {
+std::optional<std::string> ReadArg(const ArgRule& rule, std::string_view text, ScriptArg& arg) {
     const char* end = text.data() + text.size();
-    switch (spec.kind) {
+    switch (rule.kind) {
     case ArgKind::Number: {
         const auto [stop, error] = std::from_chars(text.data(), end, arg.number);
         if (error != std::errc() || stop != end || !std::isfinite(arg.number)) {
-            return std::string(spec.name) + " must be a number, not '" + std::string(text) + "'";
+            return std::string(rule.name) + " must be a number, not '" + std::string(text) + "'";
         }
         return std::nullopt;
     }
     case ArgKind::Integer: {
         const auto [stop, error] = std::from_chars(text.data(), end, arg.integer);
-        if (error != std::errc() || stop != end || arg.integer < spec.min || arg.integer > spec.max) {
-            std::string range = spec.max == INT_MAX
-                                    ? std::to_string(spec.min) + " or more"
-                                    : std::to_string(spec.min) + " to " + std::to_string(spec.max);
-            return std::string(spec.name) + " must be a whole number " + range + ", not '" +
+        if (error != std::errc() || stop != end || arg.integer < rule.min || arg.integer > rule.max) {
+            std::string range = rule.max == INT_MAX
+                                    ? std::to_string(rule.min) + " or more"
+                                    : std::to_string(rule.min) + " to " + std::to_string(rule.max);
+            return std::string(rule.name) + " must be a whole number " + range + ", not '" +
                    std::string(text) + "'";
         }
         return std::nullopt;
@@ -57,17 +57,17 @@ std::optional<std::string> ReadArg(const ArgSpec& spec, std::string_view text, S
 }
 
 std::optional<std::string> ReadLine(std::string_view rest, const ScriptCommand& command, ScriptLine& line) {
-    for (const ArgSpec& spec : command.args) {
-        const std::string_view text = spec.kind == ArgKind::Rest ? Trim(rest) : NextWord(rest);
-        if (spec.kind == ArgKind::Rest) {
+    for (const ArgRule& rule : command.args) {
+        const std::string_view text = rule.kind == ArgKind::Rest ? Trim(rest) : NextWord(rest);
+        if (rule.kind == ArgKind::Rest) {
             rest = {};
         }
         if (text.empty()) {
-            return std::string(command.name) + ": missing " + std::string(spec.name) +
+            return std::string(command.name) + ": missing " + std::string(rule.name) +
                    " (usage: " + UsageOf(command) + ")";
         }
         ScriptArg& arg = line.args.emplace_back();
-        if (auto problem = ReadArg(spec, text, arg)) {
+        if (auto problem = ReadArg(rule, text, arg)) {
             return std::string(command.name) + ": " + *problem;
         }
     }
@@ -82,9 +82,9 @@ std::optional<std::string> ReadLine(std::string_view rest, const ScriptCommand& 
 
 std::string UsageOf(const ScriptCommand& command) {
     std::string usage(command.name);
-    for (const ArgSpec& spec : command.args) {
+    for (const ArgRule& rule : command.args) {
         usage += ' ';
-        usage += spec.name;
+        usage += rule.name;
     }
     return usage;
 }
