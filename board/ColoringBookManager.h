@@ -8,6 +8,8 @@
 //   ColoringBookManagerAreaLock.cpp  the lock mask of the touched outline region
 //   ColoringBookManagerStamps.cpp    stickers, spray and the stamp picture transforms
 //   ColoringBookManagerHistory.cpp   undo and redo
+//   ColoringBookManagerControls.cpp  the tool palette and the board's buttons
+//   ColoringBookManagerSaved.cpp     the stored picture
 // The per-frame step runs after all other per-frame work of the scene, the UI's included:
 //   1. ChangeMagicColor: a new random palette colour for the magic brush every tenth of a second.
 //   2. MousePaint: gate (pointer over the board, not over the UI), press stage (lock mask, first
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -124,14 +127,36 @@ private:
     FloodFill fillWorkspace; // reused by the fills and the area-lock search, so they do not allocate
 
 public:
-    // Engine hooks: creation set-up, and the per-frame step after all other per-frame work.
+    // Engine hooks: creation set-up, the palette set-up when the board starts, and the per-frame
+    // step after all other per-frame work.
     void OnCreate() override;
+    void OnStart() override;
     void OnLateFrame() override;
 
     // Bound to buttons.
     void OnClearButtonClicked();
     void OnUndoButtonClicked();
     void OnRedoButtonClicked();
+    void OnPencilButtonClicked();
+    void OnMarkerButtonClicked();
+    void OnSprayButtonClicked();
+    void OnMagicButtonClicked();
+    void OnEraserButtonClicked();
+    void OnChangeColorButtonClicked(int num);
+    void OnStickerButtonClicked();
+    void OnStickerButtonClicked(int num);
+    void OnPatternButtonClicked();
+    void OnPatternButtonClicked(int num);
+    void OnChangeBrushSizeButtonClicked(int num);
+    void OnChangeBrushSizeMenuButtonClicked();
+    void SetPaintBucketMode(bool value);
+    void OnChangeThemeButtonClicked(bool set = false);
+    void OnMusicControllerButtonClicked();
+    void PlaySoundButtonClicked();
+    void OnHomeButtonClicked();
+    void GotoNextLevel();
+    void GotoPreviousLevel();
+    void QuitApplication();
 
     // Read access for the script runner and tests: the canvas bytes, RGBA, row 0 at the bottom.
     std::span<const uint8_t> Canvas() const { return pixels; }
@@ -207,6 +232,16 @@ private:
     std::shared_ptr<Texture> ResizeTexture(const Texture& originalTexture, int targetX, int targetY);
     std::shared_ptr<Texture> RotateTexture(const Texture& originalTexture, float eulerAngles);
     std::shared_ptr<Texture> FlipTexture(const Texture& originalTexture, bool upSideDown);
+
+    // Controls.
+    void LoadSetting();
+    void ApplyMusicIcon();
+    void ShowPreviewColor(ByteColor color);
+    void ShowPreviewPicture(const std::shared_ptr<Texture>& picture);
+
+    // Saved pictures.
+    void SaveImage(const std::string& key);
+    std::optional<std::vector<uint8_t>> LoadImage(const std::string& key);
 
     // History.
     int RedoIndex() const { return redoIndex; }
