@@ -63,4 +63,10 @@ inline constexpr std::string_view kMusicLoop = "sounds/music.wav";
 inline constexpr Color kPanelColor{0.22f, 0.30f, 0.42f, 0.30f};
 inline constexpr Color kHighlightColor{1.0f, 1.0f, 1.0f, 0.85f};
 
+// The menus: the logo, the board's warm paper behind everything, and how many blank sheets the
+// painting list offers.
+inline constexpr std::string_view kLogo = "logo.png";
+inline constexpr Color kMenuBackground = kThemes[0];
+inline constexpr int kPaintingSheets = 12;
+
 } // namespace quillory::content

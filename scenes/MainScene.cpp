@@ -1,0 +1,232 @@
+#include "scenes/MainScene.h"
+
+#include <string>
+
+#include "browser/ScrollListManager.h"
+#include "browser/ScrollListManagercopy.h"
+#include "scenes/Content.h"
+#include "scenes/MusicObject.h"
+#include "scenes/UiBuilder.h"
+#include "shell/MainManager.h"
+
+namespace quillory {
+
+namespace {
+
+// The screen size the carousels' default sizes were made for; other screens scale them.
+constexpr float kReferenceShortSide = 720.0f;
+constexpr float kColoringSpacing = -50.0f; // neighbours tuck under the centred page
+constexpr float kPaintingSpacing = 170.0f; // sheets stand apart, all enlarged: a clear gap between
+
+enum class TileKind { Outlined, Blank };
+
+// One panel: the names of its objects start with `name` ("Coloring", "Painting").
+struct PanelContent {
+    const char* name;
+    const char* icon;
+    std::string_view saveIndexString;
+    TileKind tiles;
+    int tileCount;
+};
+
+class MainMenu {
+public:
+    MainMenu(SceneControl& scenes, UiBuilder& ui, MainManager& manager)
+        : scenes_(scenes), ui_(ui), manager_(manager), root_(ui.Root()), unit_(ui.ShortSide()),
+          gap_(ui.ShortSide() * 0.04f) {}
+
+    void Build() {
+        Background(root_);
+        Menu();
+        manager_.coloringMenu = &Panel({"Coloring", "icons/coloring.png", kColoringListKey,
+                                        TileKind::Outlined, static_cast<int>(content::kPages.size())});
+        manager_.paintingMenu = &Panel(
+            {"Painting", "icons/painting.png", kPaintingListKey, TileKind::Blank, content::kPaintingSheets});
+        BindMenuButtons(BackButton()); // made last, so it is drawn over the open panel
+    }
+
+private:
+    // Every binding captures only what lives as long as the scene: the controller and objects.
+    std::function<void()> Clicked(std::function<void()> action) const {
+        return [manager = &manager_, action = std::move(action)] {
+            manager->PlaySoundClick();
+            action();
+        };
+    }
+
+    // The carousel sits a little above the middle, leaving room below for the step buttons.
+    float Lift() const { return unit_ * 0.04f; }
+
+    Placement Square(Vec2 anchor, Vec2 pivot, Vec2 position, float side) const {
+        return {anchor, pivot, position, {side, side}};
+    }
+
+    void Background(SceneObject& parent) const {
+        UiImage& image = *ui_.Panel("Background", parent, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}},
+                                    content::kMenuBackground)
+                              .Get<UiImage>();
+        image.raycastTarget = false;
+    }
+
+    // The logo, the two menu buttons side by side under it, and the rate button in a corner.
+    void Menu() {
+        const float logoHeight = ui_.Height() * 0.3f;
+        ui_.Image("Logo", root_, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -gap_}, {logoHeight * 2.0f, logoHeight}},
+                  ui_.Picture(content::kLogo))
+            .raycastTarget = false;
+        const float side = unit_ * 0.38f;
+        const float offset = side * 0.5f + gap_;
+        auto menuButton = [&](const char* name, const char* icon, float x) -> UiButton& {
+            const Placement place = Square({0.5f, 0.4f}, {0.5f, 0.5f}, {x, 0.0f}, side);
+            Placement frame = place;
+            frame.size = {side + gap_, side + gap_};
+            ui_.Panel(std::string(name) + "Frame", root_, frame, content::kPanelColor)
+                .Get<UiImage>()
+                ->raycastTarget = false;
+            return ui_.Button(name, root_, place, ui_.Picture(icon), nullptr);
+        };
+        coloringButton_ = &menuButton("ColoringMenuButton", "icons/coloring.png", -offset);
+        paintingButton_ = &menuButton("PaintingMenuButton", "icons/painting.png", offset);
+        manager_.coloringMenuButton = coloringButton_->Owner().Get<UiRect>();
+        manager_.paintingMenuButton = paintingButton_->Owner().Get<UiRect>();
+        MainManager* manager = &manager_;
+        ui_.Button("RateButton", root_, Square({1.0f, 0.0f}, {1.0f, 0.0f}, {-gap_, gap_}, unit_ * 0.16f),
+                   ui_.Picture("icons/rate.png"), Clicked([manager] { manager->Rate(); }));
+    }
+
+    // A menu button records the choice, opens its panel and shows the way back.
+    void BindMenuButtons(SceneObject& back) {
+        MainManager* manager = &manager_;
+        SceneObject* backButton = &back;
+        coloringButton_->AddListener(Clicked([manager, backButton] {
+            manager->OnMenuButtonClicked(false);
+            manager->BTNcoloringMenu();
+            backButton->SetActive(true);
+        }));
+        paintingButton_->AddListener(Clicked([manager, backButton] {
+            manager->OnMenuButtonClicked(true);
+            manager->BTNpaintingMenu();
+            backButton->SetActive(true);
+        }));
+    }
+
+    SceneObject& BackButton() {
+        MainManager* manager = &manager_;
+        UiButton& button =
+            ui_.Button("BackButton", root_, Square({0, 1}, {0, 1}, {gap_, -gap_}, unit_ * 0.16f),
+                       ui_.Picture("icons/back.png"), nullptr);
+        SceneObject* back = &button.Owner();
+        button.AddListener(Clicked([manager, back] {
+            manager->backbtn();
+            back->SetActive(false);
+        }));
+        back->SetActive(false); // the menu itself has nowhere to go back to
+        return *back;
+    }
+
+    SceneObject& Panel(const PanelContent& panel);
+    ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, Vec2 cell);
+    void Tiles(ScrollListManager& list, const PanelContent& content, Vec2 cell);
+    void StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content);
+
+    SceneControl& scenes_;
+    UiBuilder& ui_;
+    MainManager& manager_;
+    SceneObject& root_;
+    float unit_; // the screen's shorter side: every size follows it
+    float gap_;
+    UiButton* coloringButton_ = nullptr;
+    UiButton* paintingButton_ = nullptr;
+};
+
+// A full-screen panel over the menu: its icon at the top, the carousel on a shelf in the middle,
+// the step buttons at either side. Hidden until its menu button opens it.
+SceneObject& MainMenu::Panel(const PanelContent& content) {
+    SceneObject& panel =
+        ui_.Panel(std::string(content.name) + "Panel", root_,
+                  {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}}, content::kMenuBackground);
+    const float iconSide = unit_ * 0.12f;
+    ui_.Image(std::string(content.name) + "Title", panel,
+              Square({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -gap_}, iconSide), ui_.Picture(content.icon))
+        .raycastTarget = false;
+    // Tiles keep the pages' 16:9 shape at two fifths of the shorter side, enlarged 1.2 when centred.
+    const float cellHeight = unit_ * 0.4f;
+    const Vec2 cell{cellHeight * 16.0f / 9.0f, cellHeight};
+    ui_.Panel(std::string(content.name) + "Shelf", panel,
+              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, Lift()}, {ui_.Width(), cell.y * 1.3f}},
+              content::kPanelColor)
+        .Get<UiImage>()
+        ->raycastTarget = false;
+    ScrollListManager& list = Carousel(panel, content, cell);
+    Tiles(list, content, cell);
+    StepButtons(panel, list, content);
+    panel.SetActive(false);
+    return panel;
+}
+
+ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& content, Vec2 cell) {
+    SceneObject& window = scenes_.CreateObject(std::string(content.name) + "Window", &panel);
+    auto& windowRect = window.Add<UiRect>();
+    windowRect.position = {0.0f, Lift()};
+    windowRect.size = cell;
+    auto& scroll = window.Add<ScrollView>();
+    SceneObject& listObject = scenes_.CreateObject(std::string(content.name) + "List", &window);
+    scroll.content = &listObject;
+    listObject.Add<UiRect>().size = cell;
+    listObject.Add<GridLayout>();
+    const float scale = unit_ / kReferenceShortSide;
+    ScrollListManager& list = content.tiles == TileKind::Outlined ? listObject.Add<ScrollListManager>()
+                                                                  : listObject.Add<ScrollListManagercopy>();
+    list.saveIndexString = std::string(content.saveIndexString);
+    list.horizontalList = true; // a landscape screen: the strip runs left and right
+    list.cellSizeX = cell.x;
+    list.cellSizeY = cell.y;
+    list.spacing = (content.tiles == TileKind::Outlined ? kColoringSpacing : kPaintingSpacing) * scale;
+    list.useButtons = true;
+    return list;
+}
+
+// Each tile shows its picture's stored progress; a colouring tile carries the page's outline over it.
+void MainMenu::Tiles(ScrollListManager& list, const PanelContent& content, Vec2 cell) {
+    SceneObject& listObject = list.Owner();
+    for (int i = 0; i < content.tileCount; ++i) {
+        const std::string index = std::to_string(i);
+        UiButton& tile =
+            ui_.Button(std::string(content.name) + "Tile" + index, listObject,
+                       {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, cell}, nullptr, [&list, i] { list.LoadGame(i); });
+        if (content.tiles == TileKind::Outlined) {
+            const auto page = content::kPages[static_cast<size_t>(i)];
+            ui_.Image(std::string(content.name) + "Outline" + index, tile.Owner(),
+                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, cell}, ui_.Picture(page))
+                .raycastTarget = false;
+        }
+    }
+}
+
+// Under the carousel, side by side, clear of the tiles so a thumb on them never opens a picture.
+void MainMenu::StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content) {
+    const float side = unit_ * 0.18f;
+    const float x = side * 0.5f + gap_ * 2.0f;
+    ScrollListManager* carousel = &list;
+    list.backwardButton =
+        &ui_.Button(std::string(content.name) + "Backward", panel,
+                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {-x, gap_}, side), ui_.Picture("icons/backward.png"),
+                    Clicked([carousel] { carousel->BackwardButtonPressed(); }))
+             .Owner();
+    list.forwardButton =
+        &ui_.Button(std::string(content.name) + "Forward", panel,
+                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {x, gap_}, side), ui_.Picture("icons/forward.png"),
+                    Clicked([carousel] { carousel->ForwardButtonPressed(); }))
+             .Owner();
+}
+
+} // namespace
+
+void BuildMainScene(SceneControl& scenes, const Services& services) {
+    BuildMusicController(scenes, services);
+    UiBuilder ui(scenes, services);
+    MainManager& manager = scenes.CreateObject("MainManager").Add<MainManager>();
+    MainMenu(scenes, ui, manager).Build();
+}
+
+} // namespace quillory

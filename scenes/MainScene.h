@@ -1,0 +1,22 @@
+// The main menu (build index 1): the logo, a big button for the colouring books and one for free
+// painting, the rate button, and a panel for each kind holding its picture carousel with backward
+// and forward buttons; a back button closes the open panel. Objects are named for scripts and
+// tests: "ColoringMenuButton", "PaintingMenuButton", "BackButton", "RateButton",
+// "ColoringBackward", "ColoringForward", "PaintingBackward", "PaintingForward", and the tiles
+// "ColoringTile0", "PaintingTile0" and on.
+#pragma once
+
+#include <string_view>
+
+#include "platform/Services.h"
+
+namespace quillory {
+
+inline constexpr std::string_view kMainSceneName = "MainScene";
+// Picture key prefixes of the two lists, kept apart so that no sheet shares a record with a page.
+inline constexpr std::string_view kColoringListKey = "ColoringList";
+inline constexpr std::string_view kPaintingListKey = "PaintingList";
+
+void BuildMainScene(SceneControl& scenes, const Services& services);
+
+} // namespace quillory
