@@ -1,0 +1,112 @@
+// The board's per-frame step while a finger drags across a blank 1024 x 576 sheet: the dab at the
+// new position, the line of dabs back to the previous one, and the upload of the changed rows, at
+// brush sizes 8 and 40. Each frame is reported beside a memcpy of the canvas in the same run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "backend/services/ZstdCompressor.h"
+#include "bench/MemcpyReference.h"
+#include "board/ColoringBookManager.h"
+#include "engine/Engine.h"
+#include "engine/PreferenceCache.h"
+#include "engine/PreferenceBacking.h"
+#include "platform/Services.h"
+#include "shell/MusicController.h"
+
+namespace quillory {
+namespace {
+
+constexpr size_t kCanvasBytes = size_t{1024} * 576 * 4;
+
+class NoStorage : public PreferenceBacking {
+public:
+    std::vector<PreferenceEntry> Load() override { return {}; }
+    bool Store(std::span<const PreferenceChange>) override { return true; }
+};
+
+class SilentAudio : public Audio {
+public:
+    float ListenerVolume() const override { return volume_; }
+    void SetListenerVolume(float volume) override { volume_ = volume; }
+    void PlayOneShot(const AudioClip&) override {}
+    void PlayLoop(const AudioClip&) override {}
+
+private:
+    float volume_ = 1.0f;
+};
+
+class NoDrawing : public FrameDrawer {
+public:
+    void Draw(DrawList&) override {}
+    bool ReadFrame(RenderTarget&) override { return false; }
+    void Present() override {}
+};
+
+// A board scene at screen size = canvas size, with one brush size to choose.
+struct BoardRig {
+    explicit BoardRig(int brushSize) : preferences(std::make_unique<NoStorage>()), engine({1024, 576, 1}) {
+        engine.SetCompressor(&compressor);
+        engine.SetPreferences(&preferences);
+        engine.SetAudio(&audio);
+        engine.RegisterScene("Bench", [this, brushSize](SceneControl& scenes, const Services&) {
+            SceneObject& cameraObject = scenes.CreateObject("Main Camera");
+            cameraObject.GetTransform().localPosition = {512, 288, -10};
+            auto& camera = cameraObject.Add<Camera>();
+            camera.isMain = true;
+            camera.orthographicSize = 288;
+            SceneObject& board = scenes.CreateObject("PaintingBoard");
+            board.Add<MeshHolder>();
+            board.Add<MeshRenderer>().material = std::make_shared<Material>(std::vector<std::string>{"_MainTex"});
+            board.Add<MeshCollider>();
+            manager = &board.Add<ColoringBookManager>();
+            manager->paintColors = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+            manager->brushesSize = {brushSize, brushSize, brushSize};
+            // The scene owes the board one size button per size and a bucket button.
+            for (int i = 0; i < 3; ++i) {
+                SceneObject& button = scenes.CreateObject("SizeButton");
+                button.Add<UiImage>();
+                manager->buttonBrushesSize.push_back(&button.Add<UiButton>());
+            }
+            manager->themes = {{1, 1, 1, 1}};
+            manager->mainCamera = &camera;
+        });
+        ColoringBookManager::maskTexIndex = -1;
+        ColoringBookManager::ID = "bench";
+        engine.LoadSceneNow(0);
+        engine.RunFrame({}, 1.0 / 60.0, drawer);
+    }
+    void Frame(PointerState pointer) { engine.RunFrame(pointer, 1.0 / 60.0, drawer); }
+
+    ZstdCompressor compressor;
+    PreferenceCache preferences;
+    SilentAudio audio;
+    NoDrawing drawer;
+    Engine engine;
+    ColoringBookManager* manager = nullptr;
+};
+
+// One held frame of a drag that moves 3 brush radii per frame, so every frame also draws a line.
+void BM_DragFrame(benchmark::State& state) {
+    const int brushSize = static_cast<int>(state.range(0));
+    BoardRig rig(brushSize);
+    const float step = 3.0f * static_cast<float>(brushSize);
+    float x = 100.0f;
+    float y = 100.0f;
+    rig.Frame({true, true, false, {x, y}});
+    for (auto _ : state) {
+        x += step;
+        if (x > 924.0f) {
+            x = 100.0f;
+            y = y > 450.0f ? 100.0f : y + static_cast<float>(brushSize);
+        }
+        rig.Frame({false, true, false, {x, y}});
+    }
+    bench::ReportBesideMemcpy(state, kCanvasBytes);
+}
+BENCHMARK(BM_DragFrame)->Arg(8)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quillory
+
+BENCHMARK_MAIN();
