@@ -13,13 +13,9 @@
 #include "board/ByteColor.h"
 #include "board/CanvasView.h"
 #include "board/PatternView.h"
+#include "board/SeedSimilarity.h"
 
 namespace quillory {
-
-// The per-channel similarity of fills and area lock: |a - b| <= 128.
-inline bool WithinFillThreshold(uint8_t a, uint8_t b) {
-    return (a > b ? a - b : b - a) <= 128;
-}
 
 // One object is kept by the board and reused, so that a fill allocates nothing once its buffers
 // have grown to the canvas size. The work is done span by span (whole runs of a row at a time).
@@ -46,36 +42,43 @@ public:
     size_t RegionPixels() const { return regionPixels_; }
 
 private:
-    struct Point {
-        int x;
-        int y;
-    };
     struct Span {
         int y;
         int begin; // [begin, end) in canvas pixels
         int end;
     };
-    // The similarity test folded into words: after xor with `flip`, every byte of a similar pixel
-    // is at least its threshold byte. Even and odd bytes are compared in 16-bit lanes.
-    struct Threshold {
-        uint32_t flip = 0;
-        uint32_t evenBytes = 0;
-        uint32_t oddBytes = 0;
+    // An open run found next to a span: where it starts, where the search for its end may resume
+    // (the run is known to be open up to there), and the span it was found from, whose pixels
+    // need not be looked at again.
+    struct RunStart {
+        int x;
+        int y;
+        int knownOpenTo;
+        Span from;
     };
-
     // Finds the region into spans_; false when it is empty.
     bool Search(const Decision& decision, int x, int y);
-    void PrepareRow(const Decision& decision, int y);
-    void QueueRuns(const Decision& decision, int y, int begin, int end);
-    void WriteLock(std::vector<uint8_t>& lock, const Decision& decision, bool found) const;
-    static Threshold ThresholdFor(const uint8_t* seed);
-    static void MarkSimilar(const uint8_t* rgba, int count, const Threshold& threshold, uint8_t* out);
+    // Works out open_ for the blocks of row y that cover [begin, end).
+    void Prepare(int y, int begin, int end);
+    uint8_t* Row(int y);
+    // The open run of row y through the open pixel x: its first pixel, and one past its last.
+    int RunBegin(int y, int x);
+    int RunEnd(int y, int x);
+    void QueueRuns(int y, int begin, int end, const Span& from);
+    void QueueNeighbours(const Span& span, const Span& from);
+    void OrderSpans();
+    // Leaves the region of the last search in `lock`, or all zeros when it found none.
+    void WriteLock(std::vector<uint8_t>& lock, bool found) const;
 
-    Threshold threshold_;
-    std::vector<uint8_t> open_;     // per pixel of a prepared row: 1 = similar and not yet in a span
-    std::vector<uint8_t> rowReady_; // per row: open_ has been worked out for this search
-    std::vector<Point> pending_;    // run starts still to be grown into spans
-    std::vector<Span> spans_;
+    Decision decision_; // of the search under way
+    SeedSimilarity similarity_;
+    int blocksPerRow_ = 0;
+    std::vector<uint8_t> open_;       // per pixel of a prepared block: 1 = similar and not yet in a span
+    std::vector<uint8_t> blockReady_; // per block of a row: open_ has been worked out for this search
+    std::vector<RunStart> pending_;   // runs still to be grown into spans
+    std::vector<Span> spans_;         // the region, in row order once the search is done
+    std::vector<Span> ordered_;       // scratch of the ordering
+    std::vector<size_t> rowStart_;    // scratch of the ordering
     size_t regionPixels_ = 0;
 };
 

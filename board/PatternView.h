@@ -17,10 +17,18 @@ struct PatternView {
 
     bool IsEmpty() const { return width <= 0 || bytes.size() < 4; }
 
-    // First byte of the texel for canvas pixel (px, py). The float wrap is kept as it is, not
-    // replaced by integer modulo, so that a non-square pattern samples the same bytes too (it
-    // wraps over the whole array). For a square pattern this is texel (px mod W, py mod W).
+    // First byte of the texel for canvas pixel (px, py): the float wrap t - floor(t / m) * m,
+    // clamped to [0, m], of (wrap(py, W) + wrap(px, W) * W) * 4 over the whole array. It is kept
+    // as it is, not replaced by the texel (px mod W, py mod H), so that a non-square pattern
+    // samples the same bytes too. For a square pattern it is texel (px mod W, py mod W).
     size_t TexelIndex(int px, int py) const {
+        if (IsExactInIntegers(px, py)) {
+            // Below 2^24 every value and quotient of the float formula is exact and floor(t / m)
+            // never rounds up to the next whole number, so integer remainders give the same index.
+            const size_t w = static_cast<size_t>(width);
+            const size_t s = (static_cast<size_t>(py) % w + static_cast<size_t>(px) % w * w) * 4;
+            return s % bytes.size();
+        }
         const float w = static_cast<float>(width);
         const float length = static_cast<float>(bytes.size());
         const float s =
@@ -31,7 +39,33 @@ struct PatternView {
 
     const uint8_t* Texel(int px, int py) const { return bytes.data() + TexelIndex(px, py); }
 
+    // Copies the texels of canvas pixels px ... px + count - 1 of row py into `out`, four bytes
+    // each. Along a row of a square pattern the texel steps one column a pixel and wraps.
+    void CopyRun(uint8_t* out, int px, int py, int count) const {
+        const auto w = static_cast<size_t>(width);
+        if (bytes.size() != 4 * w * w || !IsExactInIntegers(px + count, py)) {
+            for (int i = 0; i < count; ++i) {
+                std::copy_n(Texel(px + i, py), 4, out + static_cast<size_t>(i) * 4);
+            }
+            return;
+        }
+        const uint8_t* column = bytes.data() + static_cast<size_t>(py) % w * 4;
+        size_t u = static_cast<size_t>(px) % w;
+        for (int i = 0; i < count; ++i) {
+            std::copy_n(column + u * w * 4, 4, out + static_cast<size_t>(i) * 4);
+            u = u + 1 == w ? 0 : u + 1;
+        }
+    }
+
 private:
+    static constexpr int64_t kExactBelow = int64_t{1} << 24; // floats hold every integer below this
+
+    bool IsExactInIntegers(int px, int py) const {
+        const auto w = static_cast<int64_t>(width);
+        return px >= 0 && py >= 0 && px < kExactBelow && py < kExactBelow && 4 * w * (w + 1) < kExactBelow &&
+               static_cast<int64_t>(bytes.size()) < kExactBelow;
+    }
+
     // t - floor(t / m) * m, clamped to [0, m], in single precision.
     static float Wrap(float t, float m) { return std::clamp(t - std::floor(t / m) * m, 0.0f, m); }
 };

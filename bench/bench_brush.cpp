@@ -1,0 +1,80 @@
+// One dab and one line of dabs of each round brush at brush sizes 8 and 40 on the 1024 x 576 sheet,
+// each reported beside a memcpy of the whole canvas measured in the same run: x_memcpy is one
+// call's time in memcpy times (2,359,296 bytes), memcpy_us the reference itself.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/MemcpyReference.h"
+#include "board/Dab.h"
+#include "board/Line.h"
+#include "engine/SeededRandom.h"
+
+namespace quillory {
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 576;
+constexpr size_t kCanvasBytes = size_t{kWidth} * kHeight * 4;
+constexpr ByteColor kPaint{230, 25, 35, 255};
+// A stroke that moved fast in one frame: about 335 canvas pixels.
+constexpr Vec2 kLineStart{100.5f, 120.25f};
+constexpr Vec2 kLineEnd{400.75f, 270.5f};
+
+enum class Brush { Pencil, Marker, Pattern, Magic };
+
+struct Sheet {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(kCanvasBytes, 255);
+    std::vector<uint8_t> pattern = std::vector<uint8_t>(16 * 16 * 4, 90);
+    SeededRandom random{20240611};
+
+    CanvasView View() { return {pixels, kWidth, kHeight}; }
+
+    void DabAt(Brush brush, int x, int y, int size) {
+        const Dab dab{x, y, size};
+        switch (brush) {
+        case Brush::Pencil: DrawSolidDab(View(), {}, dab, kPaint); break;
+        case Brush::Marker: DrawMarkerDab(View(), {}, dab, kPaint); break;
+        case Brush::Pattern: DrawPatternDab(View(), {}, dab, {pattern, 16}); break;
+        case Brush::Magic: DrawMagicDab(View(), {}, dab, kPaint, random); break;
+        }
+    }
+};
+
+void BM_Dab(benchmark::State& state, Brush brush) {
+    const int size = static_cast<int>(state.range(0));
+    Sheet sheet;
+    bench::BesideMemcpy timer(kCanvasBytes);
+    for (auto _ : state) {
+        timer.Time([&] { sheet.DabAt(brush, 512, 288, size); });
+        benchmark::ClobberMemory();
+    }
+    timer.Report(state);
+}
+
+void BM_Line(benchmark::State& state, Brush brush) {
+    const int size = static_cast<int>(state.range(0));
+    Sheet sheet;
+    bench::BesideMemcpy timer(kCanvasBytes);
+    for (auto _ : state) {
+        timer.Time([&] {
+            ForEachLineDab(kLineStart, kLineEnd, size, [&](int x, int y) { sheet.DabAt(brush, x, y, size); });
+        });
+        benchmark::ClobberMemory();
+    }
+    timer.Report(state);
+}
+
+BENCHMARK_CAPTURE(BM_Dab, Pencil, Brush::Pencil)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_Dab, Marker, Brush::Marker)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_Dab, Pattern, Brush::Pattern)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_Dab, Magic, Brush::Magic)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_Line, Pencil, Brush::Pencil)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_Line, Marker, Brush::Marker)->Arg(8)->Arg(40);
+BENCHMARK(bench::MemcpyBenchmark)->Arg(static_cast<int64_t>(kCanvasBytes));
+
+} // namespace
+} // namespace quillory
+
+BENCHMARK_MAIN();

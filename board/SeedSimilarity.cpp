@@ -1,0 +1,88 @@
+#include "board/SeedSimilarity.h"
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace quillory {
+
+namespace {
+
+constexpr uint32_t kLaneGuards = 0x01000100; // bit 8 of each 16-bit lane
+constexpr uint32_t kLaneBytes = 0x00FF00FF;
+
+uint32_t Word(const uint8_t* bytes) {
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Even and odd bytes compared in 16-bit lanes: 256 + byte - least stays inside its lane and keeps
+// bit 8 exactly when byte >= least.
+void MarkWords(const uint8_t* rgba, int count, uint32_t flip, uint32_t least, uint8_t* out) {
+    const uint32_t evenLeast = least & kLaneBytes;
+    const uint32_t oddLeast = (least >> 8) & kLaneBytes;
+    for (int x = 0; x < count; ++x) {
+        const uint32_t v = Word(rgba + static_cast<size_t>(x) * 4) ^ flip;
+        const uint32_t even = (v & kLaneBytes) + kLaneGuards - evenLeast;
+        const uint32_t odd = ((v >> 8) & kLaneBytes) + kLaneGuards - oddLeast;
+        out[x] = static_cast<uint8_t>((even & odd & kLaneGuards) == kLaneGuards);
+    }
+}
+
+#if defined(__SSE2__)
+// Sixteen pixels a step: byte-wise max against the threshold finds the bytes that reach it, a
+// pixel is similar when all four of its bytes do, and the four-byte answers are packed to bytes.
+// The compiler does not find this on its own; it is two and a half times the word loop.
+int MarkSixteens(const uint8_t* rgba, int count, uint32_t flip, uint32_t least, uint8_t* out) {
+    const __m128i flipBytes = _mm_set1_epi32(static_cast<int>(flip));
+    const __m128i leastBytes = _mm_set1_epi32(static_cast<int>(least));
+    const __m128i allSet = _mm_set1_epi32(-1);
+    const __m128i one = _mm_set1_epi8(1);
+    int x = 0;
+    for (; x + 16 <= count; x += 16) {
+        __m128i pixels[4];
+        for (int k = 0; k < 4; ++k) {
+            const auto* from = reinterpret_cast<const __m128i*>(rgba + static_cast<size_t>(x + 4 * k) * 4);
+            const __m128i v = _mm_xor_si128(_mm_loadu_si128(from), flipBytes);
+            const __m128i reached = _mm_cmpeq_epi8(_mm_max_epu8(v, leastBytes), v);
+            pixels[k] = _mm_cmpeq_epi32(reached, allSet);
+        }
+        const __m128i packed =
+            _mm_packs_epi16(_mm_packs_epi32(pixels[0], pixels[1]), _mm_packs_epi32(pixels[2], pixels[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(packed, one));
+    }
+    return x;
+}
+#endif
+
+} // namespace
+
+// For a seed channel b >= 128 a channel a is similar exactly when a >= b - 128 (a can never exceed
+// b + 128); for b < 128 exactly when a <= b + 128, that is 255 - a >= 127 - b. Flipping those
+// channels turns the whole test into "every byte at least its threshold".
+SeedSimilarity::SeedSimilarity(ByteColor seed) {
+    const uint8_t channels[4] = {seed.r, seed.g, seed.b, seed.a};
+    uint8_t flip[4];
+    uint8_t least[4];
+    for (int c = 0; c < 4; ++c) {
+        const bool low = channels[c] < 128;
+        flip[c] = low ? 0xFF : 0x00;
+        least[c] = static_cast<uint8_t>(low ? 127 - channels[c] : channels[c] - 128);
+    }
+    flip_ = Word(flip);
+    least_ = Word(least);
+}
+
+void SeedSimilarity::MarkRun(const uint8_t* rgba, int count, uint8_t* out) const {
+    int done = 0;
+#if defined(__SSE2__)
+    done = MarkSixteens(rgba, count, flip_, least_, out);
+#endif
+    MarkWords(rgba + static_cast<size_t>(done) * 4, count - done, flip_, least_, out + done);
+}
+
+} // namespace quillory
