@@ -4,8 +4,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "board/PixelWrites.h"
-
 namespace quillory {
 
 namespace {
@@ -147,6 +145,7 @@ void FloodFill::QueueNeighbours(const Span& span, const Span& from) {
 }
 
 bool FloodFill::Search(const Decision& decision, int x, int y) {
+    assert(decision.bytes.size() >= ByteCount(decision.width, decision.height));
     decision_ = decision;
     blocksPerRow_ = (decision.width + kBlockPixels - 1) / kBlockPixels;
     open_.resize(static_cast<size_t>(decision.width) * static_cast<size_t>(decision.height));
