@@ -100,6 +100,9 @@ struct ThemeCase {
     int expected;    // the theme shown and stored
 };
 
+// Named cases print their name, not their bytes.
+void PrintTo(const ThemeCase& c, std::ostream* out) { *out << c.name; }
+
 class Themes : public ::testing::TestWithParam<ThemeCase> {};
 
 TEST_P(Themes, StoredThemeIsShownAndSteppingWraps) {

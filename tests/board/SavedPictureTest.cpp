@@ -10,6 +10,10 @@
 namespace quillory::testing {
 namespace {
 
+bool AllWhite(const std::vector<uint8_t>& canvas) {
+    return std::all_of(canvas.begin(), canvas.end(), [](uint8_t b) { return b == 255; });
+}
+
 using Probe = ColoringBookManagerProbe;
 
 BoardOptions Shared(StoredPreferences& stored, std::string key = "ColoringList3") {
@@ -24,7 +28,7 @@ TEST(SavedPicture, APaintedPictureComesBackAsTheOnlySnapshot) {
     std::vector<uint8_t> painted;
     {
         BoardHarness h(Shared(stored));
-        EXPECT_TRUE(std::all_of(h.Canvas().begin(), h.Canvas().end(), [](uint8_t b) { return b == 255; }))
+        EXPECT_TRUE(AllWhite(h.Canvas()))
             << "a first visit starts white";
         h.Stroke(100.5f, 100.5f, 500.5f, 300.5f, 10);
         painted = h.Canvas();
@@ -59,13 +63,16 @@ struct BadRecord {
     std::string record;
 };
 
+// Named cases print their name, not their bytes.
+void PrintTo(const BadRecord& c, std::ostream* out) { *out << c.name; }
+
 class BadRecords : public ::testing::TestWithParam<BadRecord> {};
 
 TEST_P(BadRecords, OpenWhiteAndLeaveTheRecordAsItWas) {
     StoredPreferences stored;
     stored.entries["ColoringList3"] = GetParam().record;
     BoardHarness h(Shared(stored));
-    EXPECT_TRUE(std::all_of(h.Canvas().begin(), h.Canvas().end(), [](uint8_t b) { return b == 255; }));
+    EXPECT_TRUE(AllWhite(h.Canvas()));
     EXPECT_EQ(std::get<std::string>(stored.entries.at("ColoringList3")), GetParam().record);
     const auto& lines = h.GetLog().lines;
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

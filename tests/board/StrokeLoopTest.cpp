@@ -34,6 +34,9 @@ struct MoveCase {
     bool line;      // whether a line of dabs joins the two positions
 };
 
+// Named cases print their name, not their bytes.
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+
 class StrokeMove : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(StrokeMove, ALineJoinsOnlyMovesLongerThanTheBrushSize) {
