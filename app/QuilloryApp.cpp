@@ -21,6 +21,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
+#include "engine/AssetCache.h"
 #include "engine/PreferenceCache.h"
 #include "scenes/SceneList.h"
 
@@ -120,7 +121,7 @@ RunOutcome MakePlan(const Options& options, Plan& plan) {
 struct AppSession {
     AppSession(const Options& options, const Plan& plan, Log& log)
         : preferences(std::make_unique<SqlitePreferenceFile>(options.dataFolder, compressor, &log)),
-          assets(AssetFolder(), &log), audio(&log),
+          assets(AssetFolder(), &log), assetCache(assets), audio(&log),
           app(options.width, options.height, options.dataFolder, DefaultCacheFolder(Environment), log,
               plan.window ? UrlOpening::Launch : UrlOpening::LogOnly),
           engine({options.width, options.height, options.seed}) {
@@ -128,7 +129,7 @@ struct AppSession {
         engine.SetAudio(&audio);
         engine.SetAppServices(&app);
         engine.SetLog(&log);
-        engine.SetAssets(&assets);
+        engine.SetAssets(&assetCache);
         engine.SetCompressor(&compressor);
         for (SceneEntry& scene : AllScenes()) {
             engine.RegisterScene(std::move(scene.name), std::move(scene.build));
@@ -140,6 +141,7 @@ struct AppSession {
     ZstdCompressor compressor;
     PreferenceCache preferences;
     SdlAssetLoader assets;
+    AssetCache assetCache;
     HeadlessAudio audio;
     DesktopServices app;
     Engine engine;
