@@ -68,6 +68,24 @@ CommandResult Drag(ScriptContext& context, Args args) {
     return result.kind == CommandResult::Kind::Continue ? Release(context) : result;
 }
 
+// Like a drag, but the last move and the release fall in one frame: the pointer lets go while it is
+// still moving, so a scroll view keeps the speed it had.
+CommandResult Fling(ScriptContext& context, Args args) {
+    const Vec2 from = context.FromScript(args[0].number, args[1].number);
+    const Vec2 to = context.FromScript(args[2].number, args[3].number);
+    const int steps = args[4].integer;
+    CommandResult result = Press(context, from);
+    for (int step = 1; step < steps && result.kind == CommandResult::Kind::Continue; ++step) {
+        context.pointer.MoveTo(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
+        result = context.RunFrames(1);
+    }
+    if (result.kind != CommandResult::Kind::Continue) {
+        return result;
+    }
+    context.pointer.MoveTo(to);
+    return Release(context);
+}
+
 CommandResult Click(ScriptContext& context, Args args) {
     const Services& services = context.Platform();
     SceneObject* target = nullptr;
@@ -123,6 +141,8 @@ CommandResult Canvas(ScriptContext& context, Args args) {
 const ArgRule kX{ArgKind::Number, "X"};
 const ArgRule kY{ArgKind::Number, "Y"};
 const ArgRule kFile{ArgKind::Rest, "FILE"};
+const std::vector<ArgRule> kStroke{{ArgKind::Number, "X1"}, {ArgKind::Number, "Y1"}, {ArgKind::Number, "X2"},
+                                   {ArgKind::Number, "Y2"}, {ArgKind::Integer, "N", 1}};
 
 const std::vector<ScriptCommand> kCommands = {
     {"wait", {{ArgKind::Integer, "N", 0}}, Wait},
@@ -130,13 +150,8 @@ const std::vector<ScriptCommand> kCommands = {
     {"move", {kX, kY}, Move},
     {"release", {}, ReleaseHere},
     {"tap", {kX, kY}, TapAt},
-    {"drag",
-     {{ArgKind::Number, "X1"},
-      {ArgKind::Number, "Y1"},
-      {ArgKind::Number, "X2"},
-      {ArgKind::Number, "Y2"},
-      {ArgKind::Integer, "N", 1}},
-     Drag},
+    {"drag", kStroke, Drag},
+    {"fling", kStroke, Fling},
     {"click", {{ArgKind::Rest, "NAME"}}, Click},
     {"open-board", {{ArgKind::Word, "KEY"}, {ArgKind::Integer, "INDEX", -1, kLastPage}}, OpenBoard},
     {"screenshot", {kFile}, Screenshot},
