@@ -3,6 +3,7 @@
 // brush sizes 8 and 40. Each frame is reported beside a memcpy of the canvas in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "backend/services/ZstdCompressor.h"
@@ -43,6 +44,14 @@ public:
     void Present() override {}
 };
 
+// An opaque square picture, like a sticker or the spray shape at their delivered sizes.
+std::shared_ptr<Texture> Picture(int size) {
+    auto picture = std::make_shared<Texture>(size, size);
+    std::fill(picture->Bytes().begin(), picture->Bytes().end(), uint8_t{200});
+    picture->Commit();
+    return picture;
+}
+
 // A board scene at screen size = canvas size, with one brush size to choose.
 struct BoardRig {
     explicit BoardRig(int brushSize) : preferences(std::make_unique<NoStorage>()), engine({1024, 576, 1}) {
@@ -69,6 +78,8 @@ struct BoardRig {
                 manager->buttonBrushesSize.push_back(&button.Add<UiButton>());
             }
             manager->themes = {{1, 1, 1, 1}};
+            manager->stickers = {Picture(256)};
+            manager->sprayModeBrush = Picture(128);
             manager->mainCamera = &camera;
         });
         ColoringBookManager::maskTexIndex = -1;
@@ -105,6 +116,26 @@ void BM_DragFrame(benchmark::State& state) {
     bench::ReportBesideMemcpy(state, kCanvasBytes);
 }
 BENCHMARK(BM_DragFrame)->Arg(8)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// One stamp frame of a tool at the largest brush size (30): a press, which for the spray rebuilds its
+// stamp (copy, scale, flip, rotation) and for the sticker stamps the prepared 150 x 150 picture.
+void StampFrame(benchmark::State& state, void (ColoringBookManager::*choose)()) {
+    BoardRig rig(30);
+    (rig.manager->*choose)();
+    float x = 200.0f;
+    for (auto _ : state) {
+        x = x > 800.0f ? 200.0f : x + 7.0f;
+        rig.Frame({true, true, false, {x, 300.0f}});
+        state.PauseTiming();
+        rig.Frame({false, false, true, {x, 300.0f}}); // the release frame records a snapshot
+        state.ResumeTiming();
+    }
+    bench::ReportBesideMemcpy(state, kCanvasBytes);
+}
+void BM_SprayStamp(benchmark::State& state) { StampFrame(state, &ColoringBookManager::OnSprayButtonClicked); }
+void BM_StickerStamp(benchmark::State& state) { StampFrame(state, &ColoringBookManager::OnStickerButtonClicked); }
+BENCHMARK(BM_SprayStamp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StickerStamp)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quillory
