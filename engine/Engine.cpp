@@ -162,6 +162,27 @@ void Engine::SetAssets(AssetLoader* assets) {
 void Engine::SetCompressor(Compressor* compressor) {
     impl_->services.compressor = compressor;
 }
+void Engine::SetPermissions(PermissionService* permissions) {
+    impl_->services.permissions = permissions;
+}
+void Engine::SetGallery(GalleryService* gallery) {
+    impl_->services.gallery = gallery;
+}
+void Engine::SetShareSheet(ShareSheet* share) {
+    impl_->services.share = share;
+}
+void Engine::SetJpegEncoder(JpegEncoder* jpeg) {
+    impl_->services.jpeg = jpeg;
+}
+void Engine::SetFileSystem(FileSystem* files) {
+    impl_->services.files = files;
+}
+void Engine::SetCalendar(Calendar* calendar) {
+    impl_->services.calendar = calendar;
+}
+void Engine::SetAdNetwork(AdNetwork* ads) {
+    impl_->services.ads = ads;
+}
 
 const Services& Engine::GetServices() const {
     return impl_->services;

@@ -52,6 +52,13 @@ public:
     void SetLog(Log* log);
     void SetAssets(AssetLoader* assets);
     void SetCompressor(Compressor* compressor);
+    void SetPermissions(PermissionService* permissions);
+    void SetGallery(GalleryService* gallery);
+    void SetShareSheet(ShareSheet* share);
+    void SetJpegEncoder(JpegEncoder* jpeg);
+    void SetFileSystem(FileSystem* files);
+    void SetCalendar(Calendar* calendar);
+    void SetAdNetwork(AdNetwork* ads);
 
     const Services& GetServices() const;
 

@@ -2,17 +2,24 @@
 // service that a build does not have stays nullptr (tests fill in recording ones).
 #pragma once
 
+#include "Ads.h"
 #include "App.h"
 #include "Assets.h"
 #include "Audio.h"
+#include "Calendar.h"
 #include "Clock.h"
 #include "Compression.h"
+#include "Files.h"
+#include "Gallery.h"
 #include "Graphics.h"
+#include "ImageEncoding.h"
 #include "Input.h"
+#include "Permissions.h"
 #include "Physics.h"
 #include "Preferences.h"
 #include "Routines.h"
 #include "Scenes.h"
+#include "Share.h"
 #include "Ui.h"
 
 namespace quillory {
@@ -32,6 +39,13 @@ struct Services {
     Log* log = nullptr;
     AssetLoader* assets = nullptr;
     Compressor* compressor = nullptr;
+    PermissionService* permissions = nullptr;
+    GalleryService* gallery = nullptr;
+    ShareSheet* share = nullptr;
+    JpegEncoder* jpeg = nullptr;
+    FileSystem* files = nullptr;
+    Calendar* calendar = nullptr;
+    AdNetwork* ads = nullptr;
 };
 
 inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSystem, Vec2 screenPoint) const {

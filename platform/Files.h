@@ -1,0 +1,25 @@
+// Whole-file writes and the platform's way of joining a folder and a file name. A write replaces
+// any file of that name; a failure comes back with the reason, for the caller to look at.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillory {
+
+struct FileWriteResult {
+    bool ok = false;
+    std::string reason; // why the write failed, e.g. "Permission denied"; empty on success
+    explicit operator bool() const { return ok; }
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    [[nodiscard]] virtual FileWriteResult WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes) = 0;
+    virtual std::string JoinPath(std::string_view folder, std::string_view name) const = 0;
+};
+
+} // namespace quillory
