@@ -22,7 +22,8 @@ void CopyFlipped(const SDL_Surface& surface, Texture& texture) {
 
 } // namespace
 
-SdlAssetLoader::SdlAssetLoader(std::string folder, Log* log) : folder_(std::move(folder)), log_(log) {}
+SdlAssetLoader::SdlAssetLoader(std::string folder, Log* log, ClipStore* clips)
+    : folder_(std::move(folder)), log_(log), clips_(clips) {}
 
 std::string SdlAssetLoader::PathOf(std::string_view relativePath) const {
     std::string path = folder_;
@@ -64,6 +65,14 @@ std::shared_ptr<Texture> SdlAssetLoader::LoadTexture(std::string_view relativePa
 
 std::shared_ptr<AudioClip> SdlAssetLoader::LoadClip(std::string_view relativePath) {
     const std::string path = PathOf(relativePath);
+    if (clips_ != nullptr) {
+        const std::optional<int> id = clips_->StoreClip(path);
+        if (!id) {
+            Fail(path);
+            return nullptr;
+        }
+        return std::make_shared<AudioClip>(AudioClip{std::string(relativePath), *id});
+    }
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) {
         Fail(path);
@@ -71,7 +80,7 @@ std::shared_ptr<AudioClip> SdlAssetLoader::LoadClip(std::string_view relativePat
     }
     SDL_RWclose(file);
     if (log_ != nullptr && clipsReported_.insert(path).second) {
-        log_->Warning("sound output is not available yet; not loaded: " + path);
+        log_->Warning("no sound output to keep the clip; not loaded: " + path);
     }
     return nullptr;
 }
