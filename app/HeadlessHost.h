@@ -1,22 +1,28 @@
-// Frames without a display: the headless session's offscreen drawer and fixed 1/60 s step.
+// Frames without a display: the headless session's offscreen drawer and fixed 1/60 s step, with
+// the in-memory sound output mixed on by the same step after every frame.
 #pragma once
 
 #include "app/DesktopServices.h"
 #include "app/FrameHost.h"
+#include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/HeadlessSession.h"
 
 namespace quillory {
 
 class HeadlessHost : public FrameHost {
 public:
-    HeadlessHost(Engine& engine, const DesktopServices& app, int width, int height)
-        : session_(engine, width, height), app_(app) {}
+    // audio may be nullptr (nothing is mixed).
+    HeadlessHost(Engine& engine, const DesktopServices& app, HeadlessAudio* audio, int width, int height)
+        : session_(engine, width, height), app_(app), audio_(audio) {}
 
     bool Ready() const { return session_.Ready(); }
     const std::string& Error() const { return session_.Error(); }
 
     FrameStatus RunFrame(const PointerState& pointer) override {
         session_.RunFrame(pointer);
+        if (audio_ != nullptr) {
+            audio_->Advance(HeadlessSession::kStepSeconds);
+        }
         return app_.QuitRequested() ? FrameStatus::Ended : FrameStatus::Running;
     }
     FrameDrawer& Drawer() override { return session_.Drawer(); }
@@ -24,6 +30,7 @@ public:
 private:
     HeadlessSession session_;
     const DesktopServices& app_;
+    HeadlessAudio* audio_;
 };
 
 } // namespace quillory

@@ -18,6 +18,7 @@
 #include "app/WindowHost.h"
 #include "backend/headless/HeadlessAudio.h"
 #include "backend/sdl/SdlAssetLoader.h"
+#include "backend/sdl/SdlMixerAudio.h"
 #include "backend/sdl/SdlWindow.h"
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
@@ -117,16 +118,34 @@ RunOutcome MakePlan(const Options& options, Plan& plan) {
     return ChooseDisplay(options, plan);
 }
 
+// The window plays through the sound device; a headless run mixes into memory instead, so it needs
+// no device and a script can write out what it would have sounded like.
+struct SoundOutput {
+    SoundOutput(const Plan& plan, Log& log) {
+        if (plan.window != nullptr) {
+            device = std::make_unique<SdlMixerAudio>(&log);
+        } else {
+            memory = std::make_unique<HeadlessAudio>();
+        }
+    }
+
+    Audio& Service() { return device != nullptr ? static_cast<Audio&>(*device) : *memory; }
+    ClipStore& Clips() { return device != nullptr ? static_cast<ClipStore&>(*device) : *memory; }
+
+    std::unique_ptr<SdlMixerAudio> device;
+    std::unique_ptr<HeadlessAudio> memory;
+};
+
 // The services and the engine, in the order they must be torn down (the engine first).
 struct AppSession {
     AppSession(const Options& options, const Plan& plan, Log& log)
         : preferences(std::make_unique<SqlitePreferenceFile>(options.dataFolder, compressor, &log)),
-          assets(AssetFolder(), &log), assetCache(assets), audio(&log),
+          sound(plan, log), assets(AssetFolder(), &log, &sound.Clips()), assetCache(assets),
           app(options.width, options.height, options.dataFolder, DefaultCacheFolder(Environment), log,
               plan.window ? UrlOpening::Launch : UrlOpening::LogOnly),
           engine({options.width, options.height, options.seed}) {
         engine.SetPreferences(&preferences);
-        engine.SetAudio(&audio);
+        engine.SetAudio(&sound.Service());
         engine.SetAppServices(&app);
         engine.SetLog(&log);
         engine.SetAssets(&assetCache);
@@ -140,22 +159,24 @@ struct AppSession {
 
     ZstdCompressor compressor;
     PreferenceCache preferences;
+    SoundOutput sound;
     SdlAssetLoader assets;
     AssetCache assetCache;
-    HeadlessAudio audio;
     DesktopServices app;
     Engine engine;
 };
 
 RunOutcome RunScripted(AppSession& session, FrameHost& host, const Plan& plan, int height) {
     ScriptContext context{session.engine, host, height, plan.outputFolder};
+    context.heard = session.sound.memory.get();
     const ParsedScript script = ParseScript(plan.scriptText, SessionCommands());
     return RunScript(context, script, plan.scriptName, [&session] { return session.MissingAsset(); });
 }
 
 RunOutcome RunFrames(AppSession& session, Plan& plan, const Options& options) {
     if (plan.window == nullptr) {
-        HeadlessHost host(session.engine, session.app, options.width, options.height);
+        HeadlessHost host(session.engine, session.app, session.sound.memory.get(), options.width,
+                          options.height);
         if (!host.Ready()) {
             return {kFileProblem, "quillory: cannot draw offscreen: " + host.Error()};
         }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ScriptContext.h"
+#include "backend/headless/WavFile.h"
 #include "backend/services/PngFiles.h"
 #include "board/ColoringBookManager.h"
 #include "scenes/Content.h"
@@ -138,6 +139,18 @@ CommandResult Canvas(ScriptContext& context, Args args) {
     return written ? CommandResult::Ok() : CommandResult::Failed("cannot write canvas: " + written.message);
 }
 
+// What the run has played since it began or since the last sound line; a window run plays to the
+// device, so there is nothing to write.
+CommandResult Sound(ScriptContext& context, Args args) {
+    if (context.heard == nullptr) {
+        return CommandResult::Error("sound is recorded in headless runs only (this one plays to the device)");
+    }
+    const bool written = WriteWav(context.OutputPath(args[0].text), context.heard->Heard(),
+                                  HeadlessAudio::kRate, static_cast<int>(SoundMixer::kOutputChannels));
+    context.heard->ForgetHeard();
+    return written ? CommandResult::Ok() : CommandResult::Failed("cannot write sound: " + args[0].text);
+}
+
 const ArgRule kX{ArgKind::Number, "X"};
 const ArgRule kY{ArgKind::Number, "Y"};
 const ArgRule kFile{ArgKind::Rest, "FILE"};
@@ -156,6 +169,7 @@ const std::vector<ScriptCommand> kCommands = {
     {"open-board", {{ArgKind::Word, "KEY"}, {ArgKind::Integer, "INDEX", -1, kLastPage}}, OpenBoard},
     {"screenshot", {kFile}, Screenshot},
     {"canvas", {kFile}, Canvas},
+    {"sound", {kFile}, Sound},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "app/FrameHost.h"
 #include "app/ScriptCommand.h"
+#include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/ScriptedPointer.h"
 #include "engine/Engine.h"
 
@@ -20,6 +21,7 @@ struct ScriptContext {
     int screenHeight = 0;     // pixels, to turn script positions over
     std::string outputFolder; // relative FILE paths start here; empty: the current folder
     ScriptedPointer pointer{};
+    HeadlessAudio* heard = nullptr; // the in-memory sound output of a headless run; none in a window
 
     // Runs frames with the pointer's samples; Finished as soon as the session ends.
     CommandResult RunFrames(int count);

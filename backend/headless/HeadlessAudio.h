@@ -1,33 +1,53 @@
-// Audio without an output device: it keeps the listener volume (the sound switch shows and stores
-// it) and counts what it was asked to play, and says once in the log that nothing is heard.
-// FIXME: the window uses it too until the SDL_mixer output exists.
+// Sound without an output device: clips are decoded like the device's, and what would be heard is
+// mixed into memory as game time passes, so headless runs and tests can listen to it. The host
+// calls Advance once per frame with that frame's game time; the same session gives the same samples.
 #pragma once
 
-#include "platform/App.h"
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "backend/headless/SoundMixer.h"
+#include "backend/sdl/ClipStore.h"
 #include "platform/Audio.h"
 
 namespace quillory {
 
-class HeadlessAudio : public Audio {
+class HeadlessAudio : public Audio, public ClipStore {
 public:
-    explicit HeadlessAudio(Log* log) : log_(log) {}
+    static constexpr int kRate = 44100;               // sample frames per second, 16-bit stereo
+    static constexpr size_t kHeardLimitSeconds = 120; // older output is forgotten, a slice at a time
 
-    float ListenerVolume() const override { return volume_; }
-    void SetListenerVolume(float volume) override { volume_ = volume; }
-    void PlayOneShot(const AudioClip& clip) override;
-    void PlayLoop(const AudioClip& clip) override;
+    float ListenerVolume() const override { return mixer_.Volume(); }
+    void SetListenerVolume(float volume) override { mixer_.SetVolume(volume); }
+    void PlayOneShot(const AudioClip& clip) override { mixer_.PlayOnce(clip.id); }
+    void PlayLoop(const AudioClip& clip) override { mixer_.PlayLoop(clip.id); }
 
-    int OneShotsAsked() const { return oneShots_; }
-    int LoopsAsked() const { return loops_; }
+    std::optional<int> StoreClip(const std::string& path) override;
+
+    // Mixes the output for the next `seconds` of game time and keeps it as heard. Fractions of a
+    // sample frame carry over, so many short steps give as many frames as one long one.
+    void Advance(double seconds);
+
+    // What was heard since the last ForgetHeard: interleaved stereo at kRate, oldest first, at most
+    // about kHeardLimitSeconds of it.
+    std::span<const int16_t> Heard() const { return heard_; }
+    void ForgetHeard() { heard_.clear(); }
+    // Sample frames mixed since the start, forgotten or not.
+    uint64_t FramesMixed() const { return framesMixed_; }
+
+    const SoundMixer& Mixer() const { return mixer_; }
 
 private:
-    void SayOnce();
+    void KeepHeard(std::span<const int16_t> block);
 
-    Log* log_;
-    float volume_ = 1.0f;
-    int oneShots_ = 0;
-    int loops_ = 0;
-    bool said_ = false;
+    SoundMixer mixer_;
+    std::vector<int16_t> heard_;
+    std::vector<int16_t> block_;
+    double secondsMixed_ = 0.0;
+    uint64_t framesMixed_ = 0;
 };
 
 } // namespace quillory
