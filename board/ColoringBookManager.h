@@ -10,6 +10,7 @@
 //   ColoringBookManagerHistory.cpp   undo and redo
 //   ColoringBookManagerControls.cpp  the tool palette and the board's buttons
 //   ColoringBookManagerSaved.cpp     the stored picture
+//   ColoringBookManagerCapture.cpp   the screenshot button: save to the gallery and share
 // The per-frame step runs after all other per-frame work of the scene, the UI's included:
 //   1. ChangeMagicColor: a new random palette colour for the magic brush every tenth of a second.
 //   2. MousePaint: gate (pointer over the board, not over the UI), press stage (lock mask, first
@@ -157,6 +158,7 @@ public:
     void GotoNextLevel();
     void GotoPreviousLevel();
     void QuitApplication();
+    void OnScreenshotButtonClicked();
 
     // Read access for the script runner and tests: the canvas bytes, RGBA, row 0 at the bottom.
     std::span<const uint8_t> Canvas() const { return pixels; }
@@ -249,6 +251,12 @@ private:
     void RecordSnapshot();
     void DropUndoneSnapshots();
     bool RestoreSnapshot(int index);
+
+    // Capture and share.
+    Routine OnSavePictureClickListener();
+    // The screen rectangle (pixels, origin bottom-left) around the object's renderer bounds.
+    RectF GUIRectWithObject(const SceneObject& go) const;
+    Vec2 WorldToGUIPoint(Vec3 world) const;
 };
 
 } // namespace quillory

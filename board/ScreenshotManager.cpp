@@ -1,0 +1,125 @@
+#include "board/ScreenshotManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quillory {
+
+namespace {
+
+void Info(const Services& platform, std::string_view message) {
+    if (platform.log != nullptr) {
+        platform.log->Info(message);
+    }
+}
+
+void Warn(const Services& platform, std::string_view message) {
+    if (platform.log != nullptr) {
+        platform.log->Warning(message);
+    }
+}
+
+LocalDate Today(const Services& platform) {
+    return platform.calendar != nullptr ? platform.calendar->Today() : LocalDate{};
+}
+
+bool OnAndroid(const Services& platform) {
+    return platform.app != nullptr && platform.app->Kind() == PlatformKind::Android;
+}
+
+} // namespace
+
+int ScreenshotManager::ScreenShotNumber(const PreferenceStore& preferences) {
+    return preferences.GetInt(kCounterKey, 0);
+}
+
+void ScreenshotManager::ScreenShotNumber(PreferenceStore& preferences, int value) {
+    preferences.SetInt(kCounterKey, value);
+}
+
+std::string ScreenshotManager::FormatDate(LocalDate date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d", date.day % 100, date.month % 100, date.year % 100);
+    return text;
+}
+
+std::string ScreenshotManager::FileNameFor(std::string_view fileName, int number, LocalDate date) {
+    return std::string(fileName) + "_" + std::to_string(number) + "_" + FormatDate(date) + ".jpg";
+}
+
+Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, std::string fileName,
+                                        std::string albumName, bool callback) {
+    // First step, at once: the number, the name and the message.
+    const LocalDate date = Today(platform);
+    int number = 1;
+    if (platform.preferences != nullptr) {
+        number = ScreenShotNumber(*platform.preferences) + 1;
+        ScreenShotNumber(*platform.preferences, number);
+    }
+    const std::string screenshotFilename = FileNameFor(fileName, number, date);
+    Info(platform, "Save screenshot " + screenshotFilename);
+    const std::string share(kShareMessage);
+    const bool android = OnAndroid(platform);
+    if (android) {
+        Info(platform, "Android platform detected");
+    }
+    co_await WaitEndOfFrame{};
+
+    // The end of the frame: everything drawn in it is in the copy.
+    std::shared_ptr<Texture> texture = CaptureFrame(platform, rect);
+    co_await WaitNextFrame{};
+
+    const std::vector<uint8_t> jpeg = Encode(platform, *texture);
+    if (!jpeg.empty() && platform.app != nullptr && platform.files != nullptr) {
+        if (android) {
+            const std::string path = platform.files->JoinPath(platform.app->TemporaryCacheFolder(), screenshotFilename);
+            WriteFile(platform, path, jpeg);
+            if (platform.gallery != nullptr) {
+                platform.gallery->SaveImage(jpeg, albumName, screenshotFilename);
+            }
+            texture.reset();
+            if (platform.share != nullptr) {
+                platform.share->NewRequest().AddFile(path).SetSubject(albumName).SetText(share).Share();
+            }
+        } else {
+            WriteFile(platform, platform.app->PersistentDataFolder() + "/" + screenshotFilename, jpeg);
+        }
+    }
+    texture.reset();
+    if (callback) {
+        ScreenshotFinishedSaving.Raise();
+    }
+}
+
+std::shared_ptr<Texture> ScreenshotManager::CaptureFrame(const Services& platform, RectF rect) {
+    // Whole pixels only: the fraction is cut off, never rounded.
+    const int width = std::max(0, static_cast<int>(rect.width));
+    const int height = std::max(0, static_cast<int>(rect.height));
+    auto texture = std::make_shared<Texture>(width, height, PixelFormat::Rgb8, Mipmaps::None);
+    const RectInt area{static_cast<int>(rect.x), static_cast<int>(rect.y), width, height};
+    if (platform.graphics == nullptr || !platform.graphics->ReadPixels(area, *texture, 0, 0)) {
+        Warn(platform, "The drawn frame does not cover the capture rectangle; the picture stays black");
+    }
+    texture->Commit();
+    return texture;
+}
+
+std::vector<uint8_t> ScreenshotManager::Encode(const Services& platform, const Texture& capture) {
+    std::vector<uint8_t> jpeg;
+    if (platform.jpeg != nullptr) {
+        jpeg = platform.jpeg->Encode(capture, kJpegQuality);
+    }
+    if (jpeg.empty()) {
+        Warn(platform, "The capture could not be encoded as a JPEG; nothing is stored");
+    }
+    return jpeg;
+}
+
+void ScreenshotManager::WriteFile(const Services& platform, const std::string& path, std::span<const uint8_t> bytes) {
+    const FileWriteResult written = platform.files->WriteWholeFile(path, bytes);
+    if (!written) {
+        Warn(platform, "Could not write " + path + ": " + written.reason);
+    }
+}
+
+} // namespace quillory
