@@ -1,0 +1,163 @@
+#include "shell/AdsManager.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/Services.h"
+
+#ifndef QUILLORY_AD_APP_KEY
+#error "QUILLORY_AD_APP_KEY is a build setting: the CMake cache variable of that name"
+#endif
+
+namespace quillory {
+
+namespace {
+
+constexpr std::string_view kAppKey = QUILLORY_AD_APP_KEY;
+constexpr std::array<std::string_view, 2> kAdUnits{"interstitial", "banner"};
+constexpr std::string_view kInitBanner = "InitBanner";
+constexpr double kBannerDelaySeconds = 4.0;
+
+} // namespace
+
+AdsManager::AdsManager() : mykey(kAppKey) {}
+
+void AdsManager::OnCreate() {
+    // A destroyed instance counts as absent, as the engine's null test has it.
+    if (instance != nullptr && instance->Owner().IsAlive()) {
+        Owner().Destroy();
+        return;
+    }
+    instance = this;
+}
+
+void AdsManager::OnEnable() {
+    EvIn();
+}
+
+void AdsManager::OnStart() {
+    AdNetwork* network = Network();
+    if (network == nullptr) {
+        return;
+    }
+    network->Initialise(mykey, kAdUnits);
+    Platform().routines->CallLater(*this, std::string(kInitBanner), kBannerDelaySeconds);
+    network->ValidateIntegration();
+    network->LoadInterstitial();
+}
+
+void AdsManager::OnDestroy() {
+    // The handlers cannot outlive the component they call into.
+    if (AdNetwork* network = Network()) {
+        network->Unsubscribe(this);
+    }
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void AdsManager::OnNamedCall(std::string_view name) {
+    if (name == kInitBanner) {
+        InitBanner();
+    }
+}
+
+void AdsManager::EvIn() {
+    AdNetwork* network = Network();
+    if (network == nullptr) {
+        return;
+    }
+    using Handler = void (AdsManager::*)(const AdError&);
+    const std::array<std::pair<InterstitialEvent, Handler>, 7> handlers{{
+        {InterstitialEvent::Ready, &AdsManager::InterstitialAdReadyEvent},
+        {InterstitialEvent::LoadFailed, &AdsManager::InterstitialAdLoadFailedEvent},
+        {InterstitialEvent::ShowSucceeded, &AdsManager::InterstitialAdShowSucceededEvent},
+        {InterstitialEvent::ShowFailed, &AdsManager::InterstitialAdShowFailedEvent},
+        {InterstitialEvent::Clicked, &AdsManager::InterstitialAdClickedEvent},
+        {InterstitialEvent::Opened, &AdsManager::InterstitialAdOpenedEvent},
+        {InterstitialEvent::Closed, &AdsManager::InterstitialAdClosedEvent},
+    }};
+    for (const auto& [event, handler] : handlers) {
+        network->Subscribe(event, this, [this, handler](const AdError& error) { (this->*handler)(error); });
+    }
+}
+
+void AdsManager::InitBanner() {
+    if (AdNetwork* network = Network()) {
+        network->LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
+    }
+}
+
+void AdsManager::ShowIntertitaile() {
+    if (Network() == nullptr || ShowIfReady()) {
+        return;
+    }
+    EvIn();
+    ShowIfReady();
+}
+
+bool AdsManager::ShowIfReady() {
+    AdNetwork* network = Network();
+    if (!network->IsInterstitialReady()) {
+        return false;
+    }
+    Unshowbanner();
+    network->ShowInterstitial();
+    return true;
+}
+
+void AdsManager::Showbanner() {
+    if (AdNetwork* network = Network()) {
+        network->DisplayBanner();
+    }
+}
+
+void AdsManager::Unshowbanner() {
+    if (AdNetwork* network = Network()) {
+        network->HideBanner();
+    }
+}
+
+void AdsManager::DestroyBanner() {
+    if (AdNetwork* network = Network()) {
+        network->DestroyBanner();
+    }
+}
+
+void AdsManager::InterstitialAdReadyEvent(const AdError& error) {
+    (void)error;
+}
+
+void AdsManager::InterstitialAdLoadFailedEvent(const AdError& error) {
+    (void)error; // not examined: the answer is a new load
+    Network()->LoadInterstitial();
+}
+
+void AdsManager::InterstitialAdShowSucceededEvent(const AdError& error) {
+    (void)error;
+}
+
+void AdsManager::InterstitialAdShowFailedEvent(const AdError& error) {
+    (void)error; // not examined: the answer is a new show
+    Network()->ShowInterstitial();
+}
+
+void AdsManager::InterstitialAdClickedEvent(const AdError& error) {
+    (void)error;
+}
+
+void AdsManager::InterstitialAdOpenedEvent(const AdError& error) {
+    (void)error;
+}
+
+void AdsManager::InterstitialAdClosedEvent(const AdError& error) {
+    (void)error;
+    Showbanner();
+    Network()->LoadInterstitial();
+}
+
+AdNetwork* AdsManager::Network() const {
+    return Platform().ads;
+}
+
+} // namespace quillory
