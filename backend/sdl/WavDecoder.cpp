@@ -1,7 +1,7 @@
 #include "backend/sdl/WavDecoder.h"
 
 #include <SDL.h>
-#include <memory>
+#include <cstring>
 
 namespace quillory {
 
@@ -14,32 +14,33 @@ struct WavBuffer {
     Uint32 length = 0;
 };
 
-struct StreamFree {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-};
-
 } // namespace
 
+// SDL_AudioCVT rather than SDL_AudioStream: on SDL 2.26 a flushed stream keeps back the last
+// thousand frames of a resampled clip, which would cut every click short.
 std::optional<std::vector<int16_t>> DecodeWav(const std::string& path, SampleLayout layout) {
     WavBuffer wav;
     if (SDL_LoadWAV(path.c_str(), &wav.spec, &wav.bytes, &wav.length) == nullptr) {
         return std::nullopt;
     }
-    const std::unique_ptr<SDL_AudioStream, StreamFree> stream(
-        SDL_NewAudioStream(wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS,
-                           static_cast<Uint8>(layout.channels), layout.rate));
-    if (stream == nullptr || SDL_AudioStreamPut(stream.get(), wav.bytes, static_cast<int>(wav.length)) != 0 ||
-        SDL_AudioStreamFlush(stream.get()) != 0) {
+    SDL_AudioCVT convert{};
+    if (SDL_BuildAudioCVT(&convert, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(layout.channels), layout.rate) < 0) {
         return std::nullopt;
     }
-    std::vector<int16_t> samples(static_cast<size_t>(SDL_AudioStreamAvailable(stream.get())) /
-                                 sizeof(int16_t));
-    const int bytes = static_cast<int>(samples.size() * sizeof(int16_t));
-    if (SDL_AudioStreamGet(stream.get(), samples.data(), bytes) != bytes) {
+    std::vector<Uint8> work(static_cast<size_t>(wav.length) * static_cast<size_t>(convert.len_mult));
+    std::memcpy(work.data(), wav.bytes, wav.length);
+    convert.buf = work.data();
+    convert.len = static_cast<int>(wav.length);
+    if (convert.needed != 0 && SDL_ConvertAudio(&convert) != 0) {
         return std::nullopt;
     }
-    // Whole frames only: a converter that ends mid-frame would shift every channel after it.
-    samples.resize(samples.size() - samples.size() % static_cast<size_t>(layout.channels));
+    const int bytes = convert.needed != 0 ? convert.len_cvt : convert.len;
+    // Whole frames only: a converter that ended mid-frame would shift every channel after it.
+    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(layout.channels);
+    std::vector<int16_t> samples(static_cast<size_t>(bytes) / frameBytes *
+                                 static_cast<size_t>(layout.channels));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
     return samples;
 }
 
