@@ -75,15 +75,29 @@ void SoundMixer::Mix(std::span<int16_t> out) {
             AddVoice(voice, sums_, Repeat::Once);
         }
     }
-    // Sums of 16 voices stay below 2^24, so the float product is exact before rounding.
-    const float volume = std::clamp(volume_, 0.0f, 1.0f);
-    constexpr float kLowest = std::numeric_limits<int16_t>::min();
-    constexpr float kHighest = std::numeric_limits<int16_t>::max();
-    for (size_t i = 0; i < sums_.size(); ++i) {
-        const float scaled = std::round(static_cast<float>(sums_[i]) * volume);
-        out[i] = static_cast<int16_t>(std::clamp(scaled, kLowest, kHighest));
-    }
+    Scale(out.first(sums_.size()));
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(sums_.size()), out.end(), int16_t{0});
+}
+
+void SoundMixer::Scale(std::span<int16_t> out) const {
+    constexpr int32_t kLowest = std::numeric_limits<int16_t>::min();
+    constexpr int32_t kHighest = std::numeric_limits<int16_t>::max();
+    const float volume = std::clamp(volume_, 0.0f, 1.0f);
+    if (volume == 0.0f) {
+        std::fill(out.begin(), out.end(), int16_t{0});
+    } else if (volume == 1.0f) {
+        // The sound switch's two settings take the plain integer path, which the compiler vectorises.
+        for (size_t i = 0; i < out.size(); ++i) {
+            out[i] = static_cast<int16_t>(std::clamp(sums_[i], kLowest, kHighest));
+        }
+    } else {
+        // Sums of 16 voices stay below 2^24, so the float product is exact before rounding.
+        for (size_t i = 0; i < out.size(); ++i) {
+            const float scaled = std::round(static_cast<float>(sums_[i]) * volume);
+            out[i] = static_cast<int16_t>(
+                std::clamp(scaled, static_cast<float>(kLowest), static_cast<float>(kHighest)));
+        }
+    }
 }
 
 size_t SoundMixer::OneShotsPlaying() const {

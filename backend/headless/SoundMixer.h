@@ -52,6 +52,8 @@ private:
 
     // Adds the voice's next samples into sums and moves it on; a finished one-shot becomes free.
     void AddVoice(Voice& voice, std::span<int32_t> sums, Repeat repeat) const;
+    // Writes the sums scaled by the volume and clamped to 16 bits.
+    void Scale(std::span<int16_t> out) const;
 
     std::vector<std::vector<int16_t>> clips_;
     std::vector<Voice> oneShots_ = std::vector<Voice>(kVoices);
