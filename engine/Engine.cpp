@@ -12,6 +12,7 @@
 #include "engine/SeededRandom.h"
 #include "engine/UiEvents.h"
 #include "engine/UiSystem.h"
+#include "engine/WorkerPool.h"
 
 namespace quillory {
 
@@ -29,6 +30,7 @@ struct Engine::Impl : ObjectEvents {
         services.ui = &ui;
         services.clock = &clock;
         services.random = &random;
+        services.work = &work;
         world.SetEvents(this);
     }
 
@@ -110,12 +112,16 @@ struct Engine::Impl : ObjectEvents {
     DrawListBuilder drawing;
     DrawList lastDrawList;
     uint64_t frameCount = 0;
+    // Declared last: its workers are joined and its undelivered completions dropped before the
+    // other services go.
+    WorkerPool work{config.workerThreads, config.completions};
 };
 
 void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
     LoadRequested(); // a load asked for between frames
     ++frameCount;
     routines.BeginFrame(frameCount);
+    work.BeginFrame(frameCount);
     clock.Advance(deltaSeconds);
     SizeCameras();
     graphics.SetFrameSource(&drawer);
@@ -124,6 +130,7 @@ void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, Fr
     input.Set(pointer);
     events.Handle(pointer);
     lifecycle.RunStartAndFrame();
+    work.DeliverCompletions();
     routines.ResumeFrameWaits();
     lifecycle.RunLateFrame();
     // Steps 6 to 8: draw, end-of-frame routines, present, then frees and a scene load.

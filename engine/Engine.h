@@ -6,7 +6,8 @@
 //   1. the pointer sample becomes this frame's input;
 //   2. the event system handles the UI (clicks);
 //   3. OnStart for components not started yet, then every OnFrame;
-//   4. routines waiting for the next frame or for seconds of game time resume;
+//   4. completions of background work are delivered; then routines waiting for the next frame or
+//      for seconds of game time resume;
 //   5. every OnLateFrame;
 //   6. the frame is drawn: camera background, mesh renderers by sorting order, UI in hierarchy order;
 //   7. routines waiting for the end of the frame resume;
@@ -21,6 +22,7 @@
 
 #include "DrawList.h"
 #include "FrameDrawer.h"
+#include "WorkerPool.h"
 #include "platform/Services.h"
 
 namespace quillory {
@@ -29,6 +31,9 @@ struct EngineConfig {
     int width = 1280;  // screen size in pixels
     int height = 720;
     uint64_t seed = 1; // random source seed
+    // Background work: when completions arrive, and how many worker threads (0: the default).
+    CompletionTiming completions = CompletionTiming::AsFinished;
+    int workerThreads = 0;
 };
 
 // Builds the objects of one scene. Runs with that scene active; components are created after it.

@@ -6,6 +6,7 @@
 #include "App.h"
 #include "Assets.h"
 #include "Audio.h"
+#include "BackgroundWork.h"
 #include "Calendar.h"
 #include "Clock.h"
 #include "Compression.h"
@@ -46,6 +47,7 @@ struct Services {
     FileSystem* files = nullptr;
     Calendar* calendar = nullptr;
     AdNetwork* ads = nullptr;
+    BackgroundWork* work = nullptr;
 };
 
 inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSystem, Vec2 screenPoint) const {

@@ -79,10 +79,12 @@ private:
         auto menuButton = [&](const char* name, const char* icon, float x) -> UiButton& {
             const Placement place = Square({0.5f, 0.4f}, {0.5f, 0.5f}, {x, 0.0f}, side);
             Placement frame = place;
-            frame.size = {side + gap_, side + gap_};
-            ui_.Panel(std::string(name) + "Frame", root_, frame, content::kPanelColor)
-                .Get<UiImage>()
-                ->raycastTarget = false;
+            frame.size = {side + gap_ * 2.0f, side + gap_ * 2.0f};
+            // A rounded white card behind each big button.
+            UiImage& card = *ui_.Panel(std::string(name) + "Frame", root_, frame, kWhite).Get<UiImage>();
+            card.sprite = ui_.Picture(content::kCard);
+            card.preserveAspect = false;
+            card.raycastTarget = false;
             return ui_.Button(name, root_, place, ui_.Picture(icon), nullptr);
         };
         coloringButton_ = &menuButton("ColoringMenuButton", "icons/coloring.png", -offset);
