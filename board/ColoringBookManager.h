@@ -159,6 +159,10 @@ public:
     void GotoPreviousLevel();
     void QuitApplication();
     void OnScreenshotButtonClicked();
+    // The screen rectangle (pixels, origin bottom-left) around the object's renderer bounds, and
+    // the main camera's world-to-screen mapping it is made with.
+    RectF GUIRectWithObject(const SceneObject& go) const;
+    Vec2 WorldToGUIPoint(Vec3 world) const;
 
     // Read access for the script runner and tests: the canvas bytes, RGBA, row 0 at the bottom.
     std::span<const uint8_t> Canvas() const { return pixels; }
@@ -254,9 +258,6 @@ private:
 
     // Capture and share.
     Routine OnSavePictureClickListener();
-    // The screen rectangle (pixels, origin bottom-left) around the object's renderer bounds.
-    RectF GUIRectWithObject(const SceneObject& go) const;
-    Vec2 WorldToGUIPoint(Vec3 world) const;
 };
 
 } // namespace quillory
