@@ -151,7 +151,7 @@ TEST(SoundMixer, MixingInPiecesEqualsMixingAtOnce) {
     whole.PlayLoop(whole.AddClip(music));
     whole.PlayOnce(whole.AddClip(click));
     const std::vector<int16_t> expected = MixFrames(whole, 40);
-    for (const size_t size : {1, 4, 5, 7}) {
+    for (const size_t size : {size_t{1}, size_t{4}, size_t{5}, size_t{7}}) {
         std::vector<int16_t> joined;
         SoundMixer mixer;
         mixer.PlayLoop(mixer.AddClip(music));
