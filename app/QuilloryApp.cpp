@@ -136,6 +136,12 @@ struct SoundOutput {
     std::unique_ptr<HeadlessAudio> memory;
 };
 
+// Headless and scripted runs get every background completion on the frame after its job was posted,
+// so two runs give the same bytes; a live window shows whatever has finished.
+CompletionTiming CompletionsFor(const Plan& plan) {
+    return plan.window == nullptr || plan.scripted ? CompletionTiming::NextFrame : CompletionTiming::AsFinished;
+}
+
 // The services and the engine, in the order they must be torn down (the engine first).
 struct AppSession {
     AppSession(const Options& options, const Plan& plan, Log& log)
@@ -143,7 +149,7 @@ struct AppSession {
           sound(plan, log), assets(AssetFolder(), &log, &sound.Clips()), assetCache(assets),
           app(options.width, options.height, options.dataFolder, DefaultCacheFolder(Environment), log,
               plan.window ? UrlOpening::Launch : UrlOpening::LogOnly),
-          engine({options.width, options.height, options.seed}) {
+          engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
         engine.SetPreferences(&preferences);
         engine.SetAudio(&sound.Service());
         engine.SetAppServices(&app);

@@ -10,6 +10,9 @@
 //   ScrollListManager.cpp            set-up, snap windows, SetNewPos
 //   ScrollListManagerFrame.cpp       the per-frame update, focus scaling, button steps and look
 //   ScrollListManagerThumbnails.cpp  thumbnails, their cache, opening a picture
+//
+// Thumbnails are decoded off the main thread: the set-up reads each record that must be decoded
+// and hands it to background work; the tile shows its thumbnail a frame or two later.
 #pragma once
 
 #include <map>
@@ -63,6 +66,9 @@ private:
     GridLayout* m_Grid = nullptr;
     UiRect* m_ParentRect = nullptr;
     ScrollView* m_ScrollView = nullptr;
+    // Dies with the component: a decode that arrives later still fills the cache, but leaves the
+    // tiles of a carousel that is gone alone.
+    std::shared_ptr<const bool> lifeToken = std::make_shared<const bool>(true);
 
 public:
     // Engine hooks: the set-up when the list object is created, and the per-frame update, which
@@ -122,8 +128,13 @@ private:
 
     // Thumbnails and opening a picture.
     void LoadAllTexture();
+    // What the tile shows now; a record that must be decoded is handed to background work.
     std::shared_ptr<Sprite> LoadImage(std::string_view key, bool update);
-    std::shared_ptr<Sprite> DecodeThumbnail(std::string_view key, std::string_view record) const;
+    void DecodeThumbnail(std::string key, std::string record);
+    // The tile indices, the current tile first, then outwards: what the child sees first decodes first.
+    std::vector<int> TilesNearestFirst() const;
+    // A decoded thumbnail (or none, for a bad record) on the tiles of `key`, if they still live.
+    void ShowThumbnail(std::string_view key, const std::shared_ptr<Sprite>& sprite) const;
     std::string PictureKey(int index) const;
 
     // The list position: the list rectangle's offset, with the depth kept on the transform.

@@ -1,7 +1,13 @@
 // Tile thumbnails from the stored pictures, kept in the class's cache for the whole run, and the
 // hand-over to the board when a tile is clicked. Only the picture that was open last is decoded
 // again at every set-up: the board may have changed it; every other record is read once a run.
+// Records are read here, on the main thread (the preference store is not thread-safe); decoding
+// runs as background work, and its completion makes the thumbnail on the main thread.
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
 #include <string>
+#include <utility>
 
 #include "board/Base64.h"
 #include "board/ColoringBookManager.h"
@@ -14,6 +20,29 @@ namespace quillory {
 namespace {
 
 constexpr std::string_view kPaintScene = "PaintScene";
+constexpr float kThumbnailPixelsPerUnit = 100.0f;
+
+// Runs on a worker: the record's canvas bytes, or none when it is not exactly `size` bytes of Base64.
+std::vector<uint8_t> DecodeRecord(std::string_view record, size_t size) {
+    if (DecodedBase64Size(record) != size) {
+        return {};
+    }
+    std::vector<uint8_t> pixels(size);
+    if (!DecodeBase64Into(record, pixels)) {
+        return {};
+    }
+    return pixels;
+}
+
+std::shared_ptr<Sprite> MakeThumbnail(std::vector<uint8_t> pixels, int width, int height) {
+    auto texture = std::make_shared<Texture>(width, height, std::move(pixels), PixelFormat::Rgba8, Mipmaps::None);
+    texture->SetFilter(FilterMode::Point);
+    texture->SetWrap(WrapMode::Clamp);
+    texture->Commit();
+    auto sprite = Sprite::Whole(std::move(texture), {0.0f, 0.0f});
+    sprite->pixelsPerUnit = kThumbnailPixelsPerUnit;
+    return sprite;
+}
 
 } // namespace
 
@@ -22,52 +51,75 @@ std::string ScrollListManager::PictureKey(int index) const {
 }
 
 void ScrollListManager::LoadAllTexture() {
-    for (int i = 0; i < Owner().ChildCount(); ++i) {
+    for (const int i : TilesNearestFirst()) {
         const std::string key = PictureKey(i);
         const bool update = key == ColoringBookManager::ID;
         if (auto* image = Owner().Child(i).Get<UiImage>()) {
-            image->sprite = LoadImage(key, update); // none: the tile shows no thumbnail
+            image->sprite = LoadImage(key, update); // none: the tile shows no thumbnail (yet)
         }
     }
+}
+
+std::vector<int> ScrollListManager::TilesNearestFirst() const {
+    std::vector<int> tiles(static_cast<size_t>(Owner().ChildCount()));
+    std::iota(tiles.begin(), tiles.end(), 0);
+    std::stable_sort(tiles.begin(), tiles.end(), [this](int a, int b) {
+        return std::abs(a - currentCharacter) < std::abs(b - currentCharacter);
+    });
+    return tiles;
 }
 
 std::shared_ptr<Sprite> ScrollListManager::LoadImage(std::string_view key, bool update) {
-    TextureDictionary& cache = *ThumbnailCache();
-    if (!update) {
-        if (const auto found = cache.find(key); found != cache.end()) {
-            return found->second;
-        }
+    const TextureDictionary& cache = *ThumbnailCache();
+    const auto found = cache.find(key);
+    std::shared_ptr<Sprite> cached = found != cache.end() ? found->second : nullptr;
+    if (cached != nullptr && !update) {
+        return cached; // nothing is read from the store
     }
     const PreferenceStore& preferences = *Platform().preferences;
     if (!preferences.HasKey(key)) {
-        return nullptr; // an older cached thumbnail for the key stays
+        return nullptr; // an older cached thumbnail for the key stays in the cache
     }
-    std::shared_ptr<Sprite> sprite = DecodeThumbnail(key, preferences.GetString(key));
-    if (sprite != nullptr) {
-        cache.insert_or_assign(std::string(key), sprite);
-    }
-    return sprite;
+    DecodeThumbnail(std::string(key), preferences.GetString(key));
+    return cached; // until the decode arrives: the thumbnail from before, or none
 }
 
-std::shared_ptr<Sprite> ScrollListManager::DecodeThumbnail(std::string_view key,
-                                                           std::string_view record) const {
-    auto texture = std::make_shared<Texture>(texWidth, texHeight, PixelFormat::Rgba8, Mipmaps::None);
-    // Decoded straight into the texture; a record of any other size would read past its end or
-    // leave part of the thumbnail unset, so it shows no thumbnail instead.
-    if (DecodedBase64Size(record) != texture->Bytes().size() || !DecodeBase64Into(record, texture->Bytes())) {
-        if (Platform().log != nullptr) {
-            Platform().log->Warning("the stored picture '" + std::string(key) + "' is not a " +
-                                    std::to_string(texWidth) + " x " + std::to_string(texHeight) +
-                                    " picture; its tile shows no thumbnail");
+void ScrollListManager::DecodeThumbnail(std::string key, std::string record) {
+    const size_t size = static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight) * 4;
+    auto decode = [record = std::move(record), size] { return DecodeRecord(record, size); };
+    // The completion may run after this carousel is gone: it reaches the class's cache through its
+    // static slot and the tiles only through a live token.
+    auto deliver = [this, key = std::move(key), life = std::weak_ptr<const bool>(lifeToken),
+                    cache = &ThumbnailCache(), services = &Platform(), width = texWidth,
+                    height = texHeight](std::vector<uint8_t> pixels) {
+        std::shared_ptr<Sprite> sprite;
+        if (pixels.empty()) {
+            if (services->log != nullptr) {
+                services->log->Warning("the stored picture '" + key + "' is not a " + std::to_string(width) +
+                                       " x " + std::to_string(height) + " picture; its tile shows no thumbnail");
+            }
+        } else {
+            sprite = MakeThumbnail(std::move(pixels), width, height);
+            if (*cache != nullptr) {
+                (*cache)->insert_or_assign(key, sprite);
+            }
         }
-        return nullptr;
+        if (!life.expired() && Owner().IsAlive()) {
+            ShowThumbnail(key, sprite);
+        }
+    };
+    PostForResult(Platform().work, std::move(decode), std::move(deliver));
+}
+
+void ScrollListManager::ShowThumbnail(std::string_view key, const std::shared_ptr<Sprite>& sprite) const {
+    for (int i = 0; i < Owner().ChildCount(); ++i) {
+        SceneObject& tile = Owner().Child(i);
+        if (tile.IsAlive() && PictureKey(i) == key) {
+            if (auto* image = tile.Get<UiImage>()) {
+                image->sprite = sprite;
+            }
+        }
     }
-    texture->SetFilter(FilterMode::Point);
-    texture->SetWrap(WrapMode::Clamp);
-    texture->Commit();
-    auto sprite = Sprite::Whole(std::move(texture), {0.0f, 0.0f});
-    sprite->pixelsPerUnit = 100.0f;
-    return sprite;
 }
 
 void ScrollListManager::PlayClickSound() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "Math.h"
@@ -25,6 +26,15 @@ public:
         : width_(width), height_(height), format_(format), mipmaps_(mipmaps),
           bytes_(static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(format), 0) {
         assert(width >= 0 && height >= 0);
+    }
+    // Takes over `bytes`, which hold exactly width x height pixels of `format` in this layout: a
+    // picture decoded elsewhere becomes a texture without being cleared or copied again.
+    Texture(int width, int height, std::vector<uint8_t> bytes, PixelFormat format = PixelFormat::Rgba8,
+            Mipmaps mipmaps = Mipmaps::None)
+        : width_(width), height_(height), format_(format), mipmaps_(mipmaps), bytes_(std::move(bytes)) {
+        assert(width >= 0 && height >= 0);
+        assert(bytes_.size() == static_cast<size_t>(width) * static_cast<size_t>(height) *
+                                    static_cast<size_t>(BytesPerPixel(format)));
     }
 
     static int BytesPerPixel(PixelFormat format) { return format == PixelFormat::Rgba8 ? 4 : 3; }

@@ -41,6 +41,7 @@ public:
     void SetInt(std::string_view key, int value) override { inner_.SetInt(key, value); }
     std::string GetString(std::string_view key, std::string_view fallback) const override {
         ++stringReads[std::string(key)];
+        readOrder.emplace_back(key);
         return inner_.GetString(key, fallback);
     }
     void SetString(std::string_view key, std::string value) override {
@@ -57,6 +58,7 @@ public:
     }
 
     mutable std::map<std::string, int> stringReads;
+    mutable std::vector<std::string> readOrder; // every string read, oldest first
     int flushes = 0;
 
 private:

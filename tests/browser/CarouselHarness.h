@@ -1,7 +1,8 @@
 // Runs one carousel through the engine: a scroll view window, the list object with its grid and
 // the carousel, n tiles (each optionally carrying an outline child), backward and forward
 // buttons, and the sound controller. The pointer stays in the screen's bottom-left corner, away
-// from the scroll view, so pressing it only reaches the carousel's touch tracking.
+// from the scroll view, so pressing it only reaches the carousel's touch tracking. Background work
+// is delivered as in scripted runs: a decode posted at set-up arrives in the first frame.
 #pragma once
 
 #include <memory>
@@ -36,6 +37,7 @@ struct CarouselOptions {
     double frameSeconds = 1.0 / 60.0;
     StoredPreferences* stored = nullptr; // storage shared across runs; nullptr: the harness's own
     RunStart runStart = RunStart::Fresh;
+    int workerThreads = 0; // background work threads; 0: the engine's default
 };
 
 class CarouselHarness {
@@ -43,7 +45,8 @@ public:
     static constexpr const char* kListScene = "ListScene";
     static constexpr const char* kPaintScene = "PaintScene";
 
-    // Builds the scene (the carousel sets itself up) without running a frame.
+    // Builds the scene (the carousel sets itself up) without running a frame, so no thumbnail that
+    // needs decoding is shown yet.
     explicit CarouselHarness(CarouselOptions options = {});
     ~CarouselHarness();
 

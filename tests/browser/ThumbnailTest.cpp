@@ -1,5 +1,6 @@
 // Thumbnails: decoded from the stored records once a run, except the picture opened last, which
-// the board may have changed; records that are not a whole thumbnail show none.
+// the board may have changed; records that are not a whole thumbnail show none. A decode posted at
+// set-up arrives in the first frame (the harness delivers background work as scripted runs do).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ constexpr std::array<uint8_t, 4> kGreen{30, 200, 30, 255};
 
 TEST(Thumbnail, FirstRunWithoutRecordsShowsNoneAndCachesNothing) {
     CarouselHarness h;
+    h.Idle();
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(h.TileImage(i).sprite, nullptr) << "tile " << i;
     }
@@ -62,6 +64,7 @@ protected:
 
 TEST_F(RedAndBlueStored, ShowsEachStoredPictureAsAPointFilteredTexture) {
     CarouselHarness h(Options());
+    h.Idle();
 
     EXPECT_TRUE(ShowsColour(h.TileImage(0).sprite, kRed));
     EXPECT_TRUE(ShowsColour(h.TileImage(3).sprite, kBlue));
@@ -84,6 +87,7 @@ TEST_F(RedAndBlueStored, ShowsEachStoredPictureAsAPointFilteredTexture) {
 // cache untouched, even when their stored record changed meanwhile.
 TEST_F(RedAndBlueStored, ReturningDecodesOnlyTheOpenPicture) {
     CarouselHarness h(Options());
+    h.Idle();
     const std::shared_ptr<Sprite> tile0 = h.TileImage(0).sprite;
 
     h.List().LoadGame(3);
@@ -92,6 +96,7 @@ TEST_F(RedAndBlueStored, ReturningDecodesOnlyTheOpenPicture) {
     h.Preferences().SetString("ColoringList3", FlatRecord(kGreen)); // what the board stores
     h.Preferences().SetString("ColoringList0", FlatRecord(kBlue));  // changed behind the cache's back
     h.Reload();
+    h.Idle();
 
     EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 2);
     EXPECT_EQ(h.Preferences().ReadsOf("ColoringList0"), 1);
@@ -111,6 +116,7 @@ TEST(Thumbnail, TheVariantKeepsACacheOfItsOwn) {
         CarouselOptions options;
         options.stored = &stored;
         CarouselHarness colouring(options);
+        colouring.Idle();
         ASSERT_TRUE(ShowsColour(colouring.TileImage(1).sprite, kRed));
     }
     CarouselOptions options;
@@ -118,6 +124,7 @@ TEST(Thumbnail, TheVariantKeepsACacheOfItsOwn) {
     options.listClass = ListClass::Variant;
     options.runStart = RunStart::Continued;
     CarouselHarness painting(options);
+    painting.Idle();
 
     EXPECT_EQ(painting.Preferences().ReadsOf("ColoringList1"), 1) << "not found in the other class's cache";
     ASSERT_NE(Probe::VariantCache(), nullptr);
@@ -151,6 +158,7 @@ TEST_P(BadRecord, ShowsNoThumbnailAndTheOthersStillLoad) {
     CarouselOptions options;
     options.stored = &stored;
     CarouselHarness h(options);
+    h.Idle();
 
     EXPECT_EQ(h.TileImage(1).sprite, nullptr);
     EXPECT_EQ(Probe::CarouselCache()->count("ColoringList1"), 0U) << "a bad record is not cached";
