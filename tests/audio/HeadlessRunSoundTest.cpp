@@ -1,13 +1,15 @@
 // The program run headless in this process: its 'sound' script command writes what the session
-// played, and the sound switch's setting survives a restart, so the next run is silent from the
-// start.
+// played, the sound switch's setting survives a restart, so the next run is silent from the start,
+// and a sound file that cannot be decoded stops the run like a broken picture.
 #include <SDL.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "app/QuilloryApp.h"
+#include "tests/audio/ScopedEnvironment.h"
 #include "tests/audio/SoundCheck.h"
 #include "tests/storage/TestSupport.h"
 
@@ -74,6 +76,32 @@ TEST(HeadlessRun, WritesWhatItPlayedAndASwitchedOffSoundStaysOffAfterARestart) {
     ASSERT_TRUE(afterwards.has_value()) << SDL_GetError();
     EXPECT_EQ(afterwards->samples.size(), 3 * kFrameSamples) << "each sound line starts afresh";
 }
+
+struct BrokenSound {
+    std::string name;
+    std::optional<std::string> bytes; // the click file's new content; nullopt: the file is gone
+};
+
+class BrokenSoundFile : public ::testing::TestWithParam<BrokenSound> {};
+
+TEST_P(BrokenSoundFile, EndsTheRunWithTheMissingAssetStatus) {
+    TempFolder folder;
+    const std::filesystem::path assets = folder / "assets";
+    std::filesystem::copy(kTestAssets, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path click = assets / "sounds" / "click.wav";
+    if (GetParam().bytes) {
+        std::ofstream(click, std::ios::binary | std::ios::trunc) << *GetParam().bytes;
+    } else {
+        std::filesystem::remove(click);
+    }
+    const ScopedEnvironment assetFolder("QUILLORY_ASSETS", assets.c_str());
+    EXPECT_EQ(RunHeadless(folder, "wait 40\n"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessRun, BrokenSoundFile,
+                         ::testing::Values(BrokenSound{"Missing", std::nullopt},
+                                           BrokenSound{"NotASound", "this is not a sound"}),
+                         CaseName{});
 
 } // namespace
 } // namespace quillory::testing

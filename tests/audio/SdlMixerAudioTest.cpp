@@ -7,36 +7,18 @@
 #include <SDL_mixer.h>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 
 #include "backend/sdl/SdlAssetLoader.h"
 #include "scenes/Content.h"
+#include "tests/audio/ScopedEnvironment.h"
 #include "tests/audio/SoundCheck.h"
 #include "tests/storage/TestSupport.h"
 
 namespace quillory::testing {
 namespace {
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Hears the device output's mixed blocks on the audio thread and hands them over on request.
 class PostMixListener {
