@@ -22,8 +22,12 @@ bool IsAppKey(std::string_view key) {
 
 } // namespace
 
-HouseAdNetwork::HouseAdNetwork(const Services& services, HouseAdTiming timing)
-    : services_(services), timing_(timing) {}
+HouseAdNetwork::HouseAdNetwork(HouseAdTiming timing) : timing_(timing) {}
+
+const Services& HouseAdNetwork::Platform() const {
+    static const Services kDetached{}; // before Attach: no services, so every request does nothing
+    return services_ != nullptr ? *services_ : kDetached;
+}
 
 HouseAdNetwork::~HouseAdNetwork() {
     // Gone before the engine: the ads must not stay on screen with buttons that call back here.
@@ -37,8 +41,8 @@ void HouseAdNetwork::Initialise(std::string_view appKey, std::span<const std::st
     units_.assign(adUnits.begin(), adUnits.end());
     if (!IsAppKey(appKey)) {
         appKey_.reset();
-        if (services_.log != nullptr) {
-            services_.log->Error("House ads: the app key must be 9 lowercase hexadecimal characters");
+        if (Platform().log != nullptr) {
+            Platform().log->Error("House ads: the app key must be 9 lowercase hexadecimal characters");
         }
         return;
     }
@@ -47,14 +51,15 @@ void HouseAdNetwork::Initialise(std::string_view appKey, std::span<const std::st
 }
 
 void HouseAdNetwork::ValidateIntegration() {
-    if (services_.log == nullptr) {
+    Log* log = Platform().log;
+    if (log == nullptr) {
         return;
     }
     std::string units;
     for (const std::string& unit : units_) {
         units += (units.empty() ? "" : ", ") + unit;
     }
-    services_.log->Info(std::string("House ads: ") + (Initialised() ? "initialised" : "not initialised") +
+    log->Info(std::string("House ads: ") + (Initialised() ? "initialised" : "not initialised") +
                         "; units: " + (units.empty() ? "none" : units) +
                         "; pictures: " + (Pictures() != nullptr ? "found" : "missing"));
 }
@@ -167,13 +172,13 @@ bool HouseAdNetwork::HasUnit(std::string_view unit) const {
 }
 
 double HouseAdNetwork::Now() const {
-    return services_.clock != nullptr ? services_.clock->SinceStart() : 0.0;
+    return Platform().clock != nullptr ? Platform().clock->SinceStart() : 0.0;
 }
 
 SceneObject* HouseAdNetwork::Root() {
-    if (root_ == nullptr && services_.scenes != nullptr) {
+    if (root_ == nullptr && Platform().scenes != nullptr) {
         // No rectangle of its own: what hangs under it is placed on the whole screen.
-        root_ = &services_.scenes->CreateObject("HouseAds");
+        root_ = &Platform().scenes->CreateObject("HouseAds");
         root_->KeepAcrossScenes();
         pump_ = &root_->Add<HouseAdPump>(*this);
     }
@@ -181,8 +186,8 @@ SceneObject* HouseAdNetwork::Root() {
 }
 
 const HouseAdPictures* HouseAdNetwork::Pictures() {
-    if (!pictures_ && services_.assets != nullptr) {
-        pictures_ = HouseAdPictures::Load(*services_.assets);
+    if (!pictures_ && Platform().assets != nullptr) {
+        pictures_ = HouseAdPictures::Load(*Platform().assets);
     }
     return pictures_ ? &*pictures_ : nullptr;
 }
@@ -203,8 +208,8 @@ void HouseAdNetwork::FinishInterstitialLoad() {
         return;
     }
     if (interstitial_.layer == nullptr) {
-        const RectF screen = services_.ui != nullptr ? services_.ui->ScreenRect(*root_) : RectF{};
-        interstitial_ = BuildInterstitial(*services_.scenes, *root_, screen, *pictures);
+        const RectF screen = Platform().ui != nullptr ? Platform().ui->ScreenRect(*root_) : RectF{};
+        interstitial_ = BuildInterstitial(*Platform().scenes, *root_, screen, *pictures);
         interstitial_.card->AddListener([this] { events_.Post(InterstitialEvent::Clicked); });
         interstitial_.close->AddListener([this] { Close(); });
     }
@@ -219,13 +224,13 @@ void HouseAdNetwork::FinishBannerLoad() {
                                           ? Pictures()
                                           : nullptr;
     if (pictures == nullptr) {
-        if (services_.log != nullptr) {
-            services_.log->Warning("House ads: the banner could not be loaded");
+        if (Platform().log != nullptr) {
+            Platform().log->Warning("House ads: the banner could not be loaded");
         }
         return;
     }
-    const RectF screen = services_.ui != nullptr ? services_.ui->ScreenRect(*root_) : RectF{};
-    banner_ = &BuildBanner(*services_.scenes, *root_, screen, *pictures, bannerPosition_);
+    const RectF screen = Platform().ui != nullptr ? Platform().ui->ScreenRect(*root_) : RectF{};
+    banner_ = &BuildBanner(*Platform().scenes, *root_, screen, *pictures, bannerPosition_);
     bannerStage_ = Stage::Loaded;
     ShowBannerObject(); // a loaded banner shows unless it was hidden
 }

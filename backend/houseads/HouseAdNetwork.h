@@ -32,11 +32,14 @@ public:
     static constexpr int kNothingLoaded = 3;
     static constexpr int kToldToFail = 4;
 
-    // services are the engine's; the network may outlive the engine or go before it.
-    explicit HouseAdNetwork(const Services& services, HouseAdTiming timing = {});
+    explicit HouseAdNetwork(HouseAdTiming timing = {});
     ~HouseAdNetwork() override;
     HouseAdNetwork(const HouseAdNetwork&) = delete;
     HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
+
+    // The engine's services, which the ads are made with. Like every device service, the network
+    // outlives the engine; if it goes first all the same, it takes its ads off the screen.
+    void Attach(const Services& services) { services_ = &services; }
 
     void Initialise(std::string_view appKey, std::span<const std::string_view> adUnits) override;
     void ValidateIntegration() override;
@@ -62,6 +65,7 @@ public:
 private:
     enum class Stage { None, Loading, Loaded };
 
+    const Services& Platform() const;
     bool Initialised() const;
     bool HasUnit(std::string_view unit) const;
     double Now() const;
@@ -74,7 +78,7 @@ private:
     void Close();
     void ShowBannerObject();
 
-    const Services& services_;
+    const Services* services_ = nullptr;
     HouseAdTiming timing_;
     AdEventQueue events_;
     std::optional<std::string> appKey_;
