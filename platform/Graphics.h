@@ -24,7 +24,9 @@ class Texture {
 public:
     Texture(int width, int height, PixelFormat format = PixelFormat::Rgba8, Mipmaps mipmaps = Mipmaps::None)
         : width_(width), height_(height), format_(format), mipmaps_(mipmaps),
-          bytes_(static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(format), 0) {
+          bytes_(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                     static_cast<size_t>(BytesPerPixel(format)),
+                 0) {
         assert(width >= 0 && height >= 0);
     }
     // Takes over `bytes`, which hold exactly width x height pixels of `format` in this layout: a
