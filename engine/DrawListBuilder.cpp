@@ -1,6 +1,7 @@
 #include "engine/DrawListBuilder.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace quillory {
@@ -33,6 +34,11 @@ DrawItem Quad(RectF rect, RectF uv, std::shared_ptr<Texture> texture, Color tint
                      {{x1, rect.y}, {u1, uv.y}}};
     item.indices = {0, 1, 2, 0, 2, 3};
     return item;
+}
+
+bool Overlaps(RectF rect, RectF clip) {
+    const RectF common = UiSystem::Intersect(rect, clip);
+    return common.width > 0.0f && common.height > 0.0f;
 }
 
 // The sprite's rectangle in texture coordinates, v = 0 at the texture's bottom row.
@@ -129,13 +135,20 @@ void DrawListBuilder::AddImages(std::span<EngineObject* const> objects, DrawList
             tint = Multiply(tint, kDisabledTint);
         }
         const RectF rect = ui_.ScreenRect(*object);
+        const std::optional<RectF> clip = ui_.ClipRect(*object);
         const Sprite* sprite = image->sprite.get();
-        if (sprite == nullptr || sprite->texture == nullptr) {
-            list.items.push_back(Quad(rect, {0.0f, 0.0f, 1.0f, 1.0f}, nullptr, tint));
-            continue;
+        const bool flat = sprite == nullptr || sprite->texture == nullptr;
+        const RectF shown = flat ? rect : FitSprite(rect, *sprite, image->preserveAspect);
+        if (clip && !Overlaps(shown, *clip)) {
+            continue; // scrolled wholly out of its clipping view
         }
-        list.items.push_back(
-            Quad(FitSprite(rect, *sprite, image->preserveAspect), SpriteUv(*sprite), sprite->texture, tint));
+        DrawItem item = flat ? Quad(shown, {0.0f, 0.0f, 1.0f, 1.0f}, nullptr, tint)
+                             : Quad(shown, SpriteUv(*sprite), sprite->texture, tint);
+        if (clip) {
+            item.clipped = true;
+            item.clip = *clip;
+        }
+        list.items.push_back(std::move(item));
     }
 }
 

@@ -1,6 +1,7 @@
 // Builds a frame's draw list from the scene: the main camera's background, then the mesh
 // renderers of active objects by sorting order (one item per textured material input, in input
-// order), then every active UI image in hierarchy order.
+// order), then every active UI image in hierarchy order; an image under a clipping scroll view
+// carries the view's rectangle as its clip, and one wholly outside it is left out.
 #pragma once
 
 #include <span>

@@ -126,14 +126,16 @@ void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, Fr
     SizeCameras();
     graphics.SetFrameSource(&drawer);
 
-    // Steps 1 to 5: input, the UI's clicks, the per-frame calls, resumed routines, the late calls.
+    // Steps 1 to 5: input, the UI (laid out first), the per-frame calls, resumed routines, the late calls.
     input.Set(pointer);
+    ui.ArrangeLayouts();
     events.Handle(pointer);
     lifecycle.RunStartAndFrame();
     work.DeliverCompletions();
     routines.ResumeFrameWaits();
     lifecycle.RunLateFrame();
     // Steps 6 to 8: draw, end-of-frame routines, present, then frees and a scene load.
+    ui.ArrangeLayouts();
     drawing.Build(config.width, config.height, lastDrawList);
     drawer.Draw(lastDrawList);
     routines.ResumeEndOfFrame();
