@@ -1,5 +1,5 @@
 // Turns a press and a release over the same interactable, active button into a click: the
-// button's listeners run in order on the release frame.
+// button's listeners run in order on the release frame. A press taken over by a drag clicks nothing.
 #pragma once
 
 #include "engine/UiPointerStage.h"
@@ -11,6 +11,7 @@ class ButtonClickStage : public UiPointerStage {
 public:
     void Handle(const UiPointerFrame& frame) override;
     void Forget(const SceneObject& object) override;
+    void CancelPress() override { pressed_ = nullptr; }
 
     // The button of the topmost element: on that element or the nearest ancestor that has one.
     static UiButton* ButtonAt(std::span<SceneObject* const> underPointer);

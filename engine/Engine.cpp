@@ -21,7 +21,7 @@ struct Engine::Impl : ObjectEvents {
     explicit Impl(EngineConfig engineConfig)
         : config(engineConfig), random(config.seed), world(services), scenes(world, services),
           routines(clock), lifecycle(world), graphics(config.width, config.height), physics(world),
-          ui(world, config.width, config.height), events(world, ui), drawing(world, ui) {
+          ui(world, config.width, config.height), events(world, ui, clock), drawing(world, ui) {
         services.scenes = &scenes;
         services.routines = &routines;
         services.graphics = &graphics;

@@ -4,7 +4,7 @@
 //
 // One frame (RunFrame):
 //   1. the pointer sample becomes this frame's input;
-//   2. the event system handles the UI (clicks);
+//   2. the event system handles the UI (scroll-view drags and glides, clicks);
 //   3. OnStart for components not started yet, then every OnFrame;
 //   4. completions of background work are delivered; then routines waiting for the next frame or
 //      for seconds of game time resume;

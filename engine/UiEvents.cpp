@@ -1,11 +1,20 @@
 #include "engine/UiEvents.h"
 
 #include "engine/ButtonClickStage.h"
+#include "engine/ScrollDragStage.h"
 
 namespace quillory {
 
-UiEvents::UiEvents(const SceneWorld& world, const UiSystem& ui) : world_(world), ui_(ui) {
+UiEvents::UiEvents(const SceneWorld& world, const UiSystem& ui, const GameClock& clock)
+    : world_(world), ui_(ui) {
+    AddStage(std::make_unique<ScrollDragStage>(world, ui, clock, [this] { CancelPresses(); }));
     AddStage(std::make_unique<ButtonClickStage>());
+}
+
+void UiEvents::CancelPresses() {
+    for (const auto& stage : stages_) {
+        stage->CancelPress();
+    }
 }
 
 bool UiEvents::SceneHasEventSystem() const {

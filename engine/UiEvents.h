@@ -1,10 +1,12 @@
 // The event system's frame step: when the active scene has an active EventSystem, it finds the
-// elements under the pointer and hands them to each pointer stage in order.
+// elements under the pointer and hands them to each pointer stage in order: the scroll views'
+// drags first, so a drag can take a press away from the buttons before they see its release.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "engine/GameClock.h"
 #include "engine/SceneWorld.h"
 #include "engine/UiPointerStage.h"
 #include "engine/UiSystem.h"
@@ -13,7 +15,7 @@ namespace quillory {
 
 class UiEvents {
 public:
-    UiEvents(const SceneWorld& world, const UiSystem& ui);
+    UiEvents(const SceneWorld& world, const UiSystem& ui, const GameClock& clock);
 
     void AddStage(std::unique_ptr<UiPointerStage> stage) { stages_.push_back(std::move(stage)); }
     void Handle(const PointerState& pointer);
@@ -21,6 +23,7 @@ public:
 
 private:
     bool SceneHasEventSystem() const;
+    void CancelPresses();
 
     const SceneWorld& world_;
     const UiSystem& ui_;

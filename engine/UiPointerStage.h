@@ -21,6 +21,8 @@ public:
     virtual void Handle(const UiPointerFrame& frame) = 0;
     // The object is being destroyed: drop every reference to it and its components.
     virtual void Forget(const SceneObject& object) = 0;
+    // Another stage took the press under way over (a drag began): nothing may come of it here.
+    virtual void CancelPress() {}
 };
 
 } // namespace quillory

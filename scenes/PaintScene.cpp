@@ -84,6 +84,7 @@ public:
         pickers_->patterns = &Picker("PatternPicker", "PatternChoice", content::kPatterns.size(), board_.buttonPatterns,
                                      [board](int i) { board->OnPatternButtonClicked(i); });
         pickers_->Show(nullptr);
+        Watermark();
     }
 
 private:
@@ -97,6 +98,17 @@ private:
             board->PlaySoundButtonClicked();
             action();
         };
+    }
+
+    // The app's name in the bottom-right corner, shown only around a capture; made last, so on top.
+    void Watermark() {
+        const float width = ui_.ShortSide() * 0.16f; // the picture is twice as wide as high
+        const float margin = layout_.Button() * 0.1f;
+        const Placement corner{{1, 0}, {1, 0}, {-margin, margin}, {width, width * 0.5f}};
+        UiImage& mark = ui_.Image("Watermark", root_, corner, ui_.Picture("watermark.png"));
+        mark.raycastTarget = false;
+        board_.waterMark = &mark.Owner();
+        board_.waterMark->SetActive(false);
     }
 
     void Panels() {
@@ -142,7 +154,8 @@ private:
     }
 
     void TopBar() {
-        ui_.Button("ScreenshotButton", root_, layout_.Top(0), ui_.Picture("icons/camera.png"), Clicked([] {}));
+        ui_.Button("ScreenshotButton", root_, layout_.Top(0), ui_.Picture("icons/camera.png"),
+                   Clicked([board = &board_] { board->OnScreenshotButtonClicked(); }));
         board_.musicButtonOn = ui_.Picture("icons/music-on.png");
         board_.musicButtonOff = ui_.Picture("icons/music-off.png");
         board_.musicButtonController = &ui_.Button("MusicButton", root_, layout_.Top(1), board_.musicButtonOn,
