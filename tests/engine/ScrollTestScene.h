@@ -68,11 +68,12 @@ public:
     // What the app does in its late update (the carousel's moment in a frame), on the strip.
     std::function<void()>& LateUpdate() {
         if (app_ == nullptr) {
-            app_ = &strip->Add<ProbeComponent>(journal_, "app");
+            app_ = &strip->Add<ProbeComponent>(journal, "app");
         }
         return app_->onLateFrame;
     }
 
+    Journal journal; // before the engine, whose objects write to it until they are gone
     Engine engine;
     RecordingDrawer drawer;
     SceneObject* mount = nullptr;
@@ -82,7 +83,6 @@ public:
     std::vector<int> clicks;
 
 private:
-    Journal journal_;
     ProbeComponent* app_ = nullptr;
 
     UiRect& Rect(SceneObject& object, Vec2 size) {
