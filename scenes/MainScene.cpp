@@ -1,7 +1,9 @@
 #include "scenes/MainScene.h"
 
+#include <algorithm>
 #include <string>
 
+#include "board/ColoringBookManager.h"
 #include "browser/ScrollListManager.h"
 #include "browser/ScrollListManagercopy.h"
 #include "scenes/Content.h"
@@ -42,7 +44,9 @@ public:
                                         TileKind::Outlined, static_cast<int>(content::kPages.size())});
         manager_.paintingMenu = &Panel(
             {"Painting", "icons/painting.png", kPaintingListKey, TileKind::Blank, content::kPaintingSheets});
-        BindMenuButtons(BackButton()); // made last, so it is drawn over the open panel
+        SceneObject& back = BackButton(); // made last, so it is drawn over the open panel
+        BindMenuButtons(back);
+        ReopenLastPanel(back);
     }
 
 private:
@@ -110,6 +114,24 @@ private:
             manager->BTNpaintingMenu();
             backButton->SetActive(true);
         }));
+    }
+
+    // Coming home from the board, the child lands on the panel of the picture just painted, where
+    // its carousel shows that tile; at launch the menu itself shows.
+    void ReopenLastPanel(SceneObject& back) const {
+        const std::string& key = ColoringBookManager::ID;
+        auto openedFrom = [&key](std::string_view prefix) {
+            return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
+                   std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()), key.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+        };
+        SceneObject* panel = openedFrom(kColoringListKey)   ? manager_.coloringMenu
+                             : openedFrom(kPaintingListKey) ? manager_.paintingMenu
+                                                            : nullptr;
+        if (panel != nullptr) {
+            panel->SetActive(true);
+            back.SetActive(true);
+        }
     }
 
     SceneObject& BackButton() {

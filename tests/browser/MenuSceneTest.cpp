@@ -114,6 +114,31 @@ TEST_F(MenuScenes, MenuCarriesEveryNamedObject) {
     EXPECT_FALSE(Find("BackButton").ActiveSelf());
 }
 
+struct ReturnCase {
+    const char* name;
+    const char* openKey; // ColoringBookManager::ID when the menu is built
+    bool coloringOpen;
+    bool paintingOpen;
+};
+void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+
+class MenuReturn : public MenuScenes, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(MenuReturn, HomeFromTheBoardLandsOnThePanelOfThePicture) {
+    ColoringBookManager::ID = GetParam().openKey;
+    OpenMenu();
+    EXPECT_EQ(Find("ColoringPanel").ActiveSelf(), GetParam().coloringOpen);
+    EXPECT_EQ(Find("PaintingPanel").ActiveSelf(), GetParam().paintingOpen);
+    EXPECT_EQ(Find("BackButton").ActiveSelf(), GetParam().coloringOpen || GetParam().paintingOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuScenes, MenuReturn,
+                         ::testing::Values(ReturnCase{"launch", "0", false, false},
+                                           ReturnCase{"from_a_page", "ColoringList3", true, false},
+                                           ReturnCase{"from_a_sheet", "PaintingList11", false, true},
+                                           ReturnCase{"foreign_key", "ColoringListX", false, false}),
+                         [](const ::testing::TestParamInfo<ReturnCase>& p) { return std::string(p.param.name); });
+
 TEST_F(MenuScenes, ColouringTilesFollowTheBoardsOutlineOrder) {
     OpenMenu();
     ScrollListManager& list = ListOf("ColoringList");
