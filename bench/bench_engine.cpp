@@ -1,9 +1,11 @@
 // The engine's own costs: resampling pictures (CopyTexture's work), reading a target back, a
-// frame of a typical scene with nothing to do, a board ray cast and a UI hit query. Byte-moving
+// frame of a typical scene with nothing to do, a frame of a menu with two carousels (at rest,
+// dragged, gliding), a board ray cast and a UI hit query. Byte-moving
 // figures sit beside a memcpy of the same bytes ("x_memcpy"); the frame figures beside a memcpy of
 // the screen's RGBA frame, the cheapest thing a drawer does with it.
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 #include "bench/MemcpyReference.h"
 #include "engine/CpuGraphics.h"
@@ -138,6 +140,77 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame)->Arg(20)->Arg(100)->Arg(400);
 BENCHMARK(bench::MemcpyBenchmark)->Name("BM_MemcpyScreen")->Arg(int64_t{kScreenBytes});
+
+// Two carousels as the main menu has them: a one-tile window with a scroll view, a strip with a
+// one-row grid, and 12 tiles, each a button with a picture and an outline over it.
+std::vector<ScrollView*> BuildCarousels(SceneControl& scenes) {
+    scenes.CreateObject("events").Add<EventSystem>();
+    std::vector<ScrollView*> views;
+    for (int list = 0; list < 2; ++list) {
+        SceneObject& window = scenes.CreateObject("window");
+        auto& windowRect = window.Add<UiRect>();
+        windowRect.size = {512, 288};
+        windowRect.position = {0, list == 0 ? 180.0f : -180.0f};
+        auto& view = window.Add<ScrollView>();
+        view.vertical = false;
+        SceneObject& strip = scenes.CreateObject("strip", &window);
+        view.content = &strip;
+        strip.Add<UiRect>().size = {512 * 12 - 50 * 11, 288};
+        auto& grid = strip.Add<GridLayout>();
+        grid.cellSize = {512, 288};
+        grid.spacing = {-50, 0};
+        grid.startAxis = GridAxis::Vertical;
+        grid.constraint = GridConstraint::FixedRowCount;
+        for (int i = 0; i < 12; ++i) {
+            SceneObject& tile = scenes.CreateObject("tile", &strip);
+            tile.Add<UiRect>();
+            tile.Add<UiImage>();
+            tile.Add<UiButton>();
+            tile.GetTransform().localScale = {i == 0 ? 1.2f : 0.5f, i == 0 ? 1.2f : 0.5f, 1.0f};
+            SceneObject& outline = scenes.CreateObject("outline", &tile);
+            outline.Add<UiRect>().size = {512, 288};
+            outline.Add<UiImage>().raycastTarget = false;
+        }
+        views.push_back(&view);
+    }
+    return views;
+}
+
+enum class MenuMotion { AtRest, Dragged, Gliding };
+
+// Arg: 0 at rest with the pointer up, 1 the top carousel dragged to and fro, 2 it gliding.
+void BM_CarouselMenuFrame(benchmark::State& state) {
+    Engine engine({kScreenWidth, kScreenHeight, 1});
+    std::vector<ScrollView*> views;
+    engine.RegisterScene("menu",
+                         [&views](SceneControl& scenes, const Services&) { views = BuildCarousels(scenes); });
+    engine.LoadSceneNow("menu");
+    NullDrawer drawer;
+    const auto motion = static_cast<MenuMotion>(state.range(0));
+    const Vec2 onTop{640, 540};
+    if (motion == MenuMotion::Dragged) {
+        engine.RunFrame({true, true, false, onTop}, 1.0 / 60.0, drawer);
+    }
+    UiRect& strip = *views[0]->content->Get<UiRect>();
+    bool right = false;
+    bench::BesideMemcpy reference(kScreenBytes);
+    for (auto _ : state) {
+        PointerState pointer{};
+        if (motion == MenuMotion::Dragged) {
+            right = !right;
+            pointer = {false, true, false, onTop + Vec2{right ? 30.0f : -30.0f, 0.0f}};
+        } else if (motion == MenuMotion::Gliding) {
+            strip.position = {};
+            views[0]->velocity = {600, 0};
+        }
+        reference.Time([&] { engine.RunFrame(pointer, 1.0 / 60.0, drawer); });
+    }
+    state.SetLabel(motion == MenuMotion::AtRest    ? "at rest"
+                   : motion == MenuMotion::Dragged ? "dragged"
+                                                   : "gliding");
+    reference.Report(state);
+}
+BENCHMARK(BM_CarouselMenuFrame)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_BoardRaycast(benchmark::State& state) {
     Engine engine({kScreenWidth, kScreenHeight, 1});
