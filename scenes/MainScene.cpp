@@ -7,6 +7,7 @@
 #include "browser/ScrollListManager.h"
 #include "browser/ScrollListManagercopy.h"
 #include "scenes/Content.h"
+#include "scenes/MenuAds.h"
 #include "scenes/MusicObject.h"
 #include "scenes/UiBuilder.h"
 #include "shell/MainManager.h"
@@ -251,6 +252,7 @@ void BuildMainScene(SceneControl& scenes, const Services& services) {
     UiBuilder ui(scenes, services);
     MainManager& manager = scenes.CreateObject("MainManager").Add<MainManager>();
     MainMenu(scenes, ui, manager).Build();
+    BuildMenuAds(scenes);
 }
 
 } // namespace quillory
