@@ -60,6 +60,7 @@ public:
         engine.SetAppServices(&app);
         engine.SetAssets(&assets);
         engine.SetLog(&log);
+        engine.SetCompressor(&compressor);
     }
 
     const Services& Platform() const { return engine.GetServices(); }
@@ -92,6 +93,7 @@ public:
     AppOfSize app;
     StandInAssets assets;
     RecordingLog log;
+    ZstdCompressor compressor; // the board keeps its history with it
     NullDrawer drawer;
     Engine engine; // last: it goes first, while the services it was given still live
 };
