@@ -27,7 +27,7 @@ bool Holds(const SceneObject& node, const SceneObject* target) {
 
 struct AxisBounds {
     ScrollRange range;
-    float viewLength;
+    float viewLength = 0.0f;
 };
 
 // Along one axis, in screen pixels: the content's low edge may go from the view's high edge
@@ -56,7 +56,8 @@ SceneObject* ScrollDragStage::ContentOf(const ScrollView& view) {
     if (content == nullptr || !Holds(view.Owner(), content)) {
         return nullptr;
     }
-    const bool usable = content->IsAlive() && content->ActiveInHierarchy() && content->Get<UiRect>() != nullptr;
+    const bool usable =
+        content->IsAlive() && content->ActiveInHierarchy() && content->Get<UiRect>() != nullptr;
     return usable ? content : nullptr;
 }
 
@@ -208,7 +209,8 @@ ScrollDragStage::Bounds ScrollDragStage::BoundsOf(const ScrollView& view, const 
     const RectF contentRect = ui_.ScreenRect(content);
     const Vec2 scale = UiSystem::HierarchyScale(content.Parent());
     const Vec2 position = content.Get<UiRect>()->position;
-    const AxisBounds x = Along(position.x, contentRect.x, contentRect.width, viewRect.x, viewRect.width, scale.x);
+    const AxisBounds x =
+        Along(position.x, contentRect.x, contentRect.width, viewRect.x, viewRect.width, scale.x);
     const AxisBounds y =
         Along(position.y, contentRect.y, contentRect.height, viewRect.y, viewRect.height, scale.y);
     return {x.range, y.range, {x.viewLength, y.viewLength}};

@@ -40,9 +40,9 @@ private:
     };
     struct Drag {
         ScrollView* view = nullptr;
-        Vec2 pressedAt{};      // screen pixels
-        Vec2 startPosition{};  // the content's UiRect position at the press
-        bool moving = false;   // past the threshold
+        Vec2 pressedAt{};     // screen pixels
+        Vec2 startPosition{}; // the content's UiRect position at the press
+        bool moving = false;  // past the threshold
         std::deque<Sample> samples;
     };
 

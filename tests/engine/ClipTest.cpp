@@ -92,7 +92,8 @@ TEST_P(ClipTest, TilesAreDrawnClippedToTheViewAndThoseWhollyOutsideAreLeftOut) {
     const std::vector<DrawnTile> expected =
         GetParam() == Clipping::On
             ? std::vector<DrawnTile>{{2, true, kViewRect}, {3, true, kViewRect}}
-            : std::vector<DrawnTile>{{0, false, {}}, {1, false, {}}, {2, false, {}}, {3, false, {}}, {4, false, {}}};
+            : std::vector<DrawnTile>{
+                  {0, false, {}}, {1, false, {}}, {2, false, {}}, {3, false, {}}, {4, false, {}}};
     EXPECT_TRUE(drawn == expected) << "expected" << Show(expected) << "\n  actual  " << Show(drawn);
 }
 
@@ -120,7 +121,8 @@ TEST_P(ClipTest, APressOnAClippedAwayPartDoesNotDragTheStrip) {
 
 INSTANTIATE_TEST_SUITE_P(Views, ClipTest, ::testing::Values(Clipping::On, Clipping::Off),
                          [](const ::testing::TestParamInfo<Clipping>& tested) {
-                             return tested.param == Clipping::On ? std::string("Clipping") : std::string("NotClipping");
+                             return tested.param == Clipping::On ? std::string("Clipping")
+                                                                 : std::string("NotClipping");
                          });
 
 } // namespace

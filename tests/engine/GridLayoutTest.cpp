@@ -117,6 +117,8 @@ TEST_P(GridPlacementTest, CentresEachChildOnItsCellAndSizesItToTheCell) {
     ExpectCentres(drawn, c.centres, "as drawn");
 }
 
+// One case a row: its settings, then the centres it must give.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Grids, GridPlacementTest,
     ::testing::Values(
@@ -136,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"FlexibleColumnsWrapAtTheGridsHeight", {250, 100}, {100, 40}, {20, 10}, GridAxis::Vertical,
                  GridConstraint::Flexible, 1, {{-75, 30}, {-75, -20}, {45, 30}}}),
     CaseName());
+// clang-format on
 
 TEST_F(GridFixture, AChildsOwnScaleGrowsOrShrinksItAboutItsCellsCentre) {
     SceneObject& grid = Box("strip", {2360, 288});
@@ -163,7 +166,8 @@ TEST_F(GridFixture, OnlyActiveChildrenWithARectangleTakeACell) {
     const std::vector<SceneObject*> shown{children[0], children[2], children[3]};
     ExpectCentres(CentresFrom(kScreenCentre, shown), {{-150, 0}, {-50, 0}, {50, 0}}, "one hidden");
     children[1]->SetActive(true);
-    ExpectCentres(CentresFrom(kScreenCentre, children), {{-150, 0}, {-50, 0}, {50, 0}, {150, 0}}, "shown again");
+    ExpectCentres(CentresFrom(kScreenCentre, children), {{-150, 0}, {-50, 0}, {50, 0}, {150, 0}},
+                  "shown again");
 }
 
 TEST_F(GridFixture, AChangedGridMovesItsChildrenAtTheNextQuery) {

@@ -93,14 +93,14 @@ StripOptions Axes(bool horizontal, bool vertical, float mountScale = 1.0f) {
     return options;
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, ScrollDragTest,
-                         ::testing::Values(DragCase{"HorizontalOnly", Axes(true, false), {-60, 0}},
-                                           DragCase{"VerticalOnly", Axes(false, true), {0, 30}},
-                                           DragCase{"BothAxes", Axes(true, true), {-60, 30}},
-                                           // The strip's units are half a screen pixel there.
-                                           DragCase{"InsideAParentScaledTwice", Axes(true, true, 2.0f),
-                                                    {-30, 15}}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Drags, ScrollDragTest,
+    ::testing::Values(DragCase{"HorizontalOnly", Axes(true, false), {-60, 0}},
+                      DragCase{"VerticalOnly", Axes(false, true), {0, 30}},
+                      DragCase{"BothAxes", Axes(true, true), {-60, 30}},
+                      // The strip's units are half a screen pixel there.
+                      DragCase{"InsideAParentScaledTwice", Axes(true, true, 2.0f), {-30, 15}}),
+    CaseName());
 
 TEST(ScrollDrag, TheLateUpdateSeesTheStripWhereThisFramesPointerPutIt) {
     ScrollTestScene scene;
@@ -134,13 +134,12 @@ TEST_P(ScrollTapTest, AButtonClicksOnlyWhenThePressNeverBecameADrag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, ScrollTapTest,
-    ::testing::Values(TapCase{"ATapClicks", {kCentre, kCentre}, {2}},
-                      TapCase{"AWobbleWithinTheThresholdClicks", {kCentre, {405, 203}, {392, 200}, kCentre}, {2}},
-                      TapCase{"ADragAwayAndBackClicksNothing",
-                              {kCentre, {380, 200}, {360, 200}, {380, 200}, kCentre},
-                              {}},
-                      // Press and release both land on tile 2, but the pointer crossed the threshold.
-                      TapCase{"ASwipeWithinOneFrameClicksNothing", {{420, 200}, {380, 200}}, {}}),
+    ::testing::Values(
+        TapCase{"ATapClicks", {kCentre, kCentre}, {2}},
+        TapCase{"AWobbleWithinTheThresholdClicks", {kCentre, {405, 203}, {392, 200}, kCentre}, {2}},
+        TapCase{"ADragAwayAndBackClicksNothing", {kCentre, {380, 200}, {360, 200}, {380, 200}, kCentre}, {}},
+        // Press and release both land on tile 2, but the pointer crossed the threshold.
+        TapCase{"ASwipeWithinOneFrameClicksNothing", {{420, 200}, {380, 200}}, {}}),
     CaseName());
 
 TEST(ScrollTap, ATapLeavesTheStripWhereItWas) {
