@@ -10,6 +10,7 @@
 
 #include "app/DemoScript.h"
 #include "app/DesktopServices.h"
+#include "app/DeviceServices.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/ScriptCommands.h"
@@ -149,13 +150,14 @@ struct AppSession {
           sound(plan, log), assets(AssetFolder(), &log, &sound.Clips()), assetCache(assets),
           app(options.width, options.height, options.dataFolder, DefaultCacheFolder(Environment), log,
               plan.window ? UrlOpening::Launch : UrlOpening::LogOnly),
-          engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
+          devices(log), engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
         engine.SetPreferences(&preferences);
         engine.SetAudio(&sound.Service());
         engine.SetAppServices(&app);
         engine.SetLog(&log);
         engine.SetAssets(&assetCache);
         engine.SetCompressor(&compressor);
+        devices.PlugInto(engine);
         for (SceneEntry& scene : AllScenes()) {
             engine.RegisterScene(std::move(scene.name), std::move(scene.build));
         }
@@ -169,6 +171,7 @@ struct AppSession {
     SdlAssetLoader assets;
     AssetCache assetCache;
     DesktopServices app;
+    DeviceServices devices;
     Engine engine;
 };
 

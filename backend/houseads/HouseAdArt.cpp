@@ -67,11 +67,11 @@ void CardContent(SceneControl& scenes, SceneObject& card, Vec2 size, const House
         ->raycastTarget = false;
     const float gap = size.x * 0.025f;
     const float arrow = size.y * 0.2f;
-    const float tileHeight = std::min(size.y * 0.36f, (size.x * 0.92f - arrow - 4 * gap) / (3 * kPageAspect));
+    const float tileHeight = std::min(size.y * 0.42f, (size.x * 0.92f - arrow - 4 * gap) / (3 * kPageAspect));
     const Vec2 tile{tileHeight * kPageAspect, tileHeight};
     const float rowWidth = 3 * tile.x + 3 * gap + arrow;
     const float left = -rowWidth * 0.5f;
-    const float y = -size.y * 0.12f;
+    const float y = -size.y * 0.15f;
     for (int i = 0; i < 3; ++i) {
         const float x = left + static_cast<float>(i) * (tile.x + gap) + tile.x * 0.5f;
         PageTile(scenes, "AdPage" + std::to_string(i), card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, tile},
