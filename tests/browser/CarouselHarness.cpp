@@ -126,7 +126,8 @@ void CarouselHarness::Hold(int frames) {
 bool CarouselHarness::Settle(int limit) {
     for (int i = 0; i < limit; ++i) {
         Idle();
-        if (!ScrollListManagerProbe::Lerping(*list_)) {
+        // At rest means no glide of the carousel's own and no spring of the scroll view either.
+        if (!ScrollListManagerProbe::Lerping(*list_) && window_->velocity.x == 0.0f && window_->velocity.y == 0.0f) {
             return true;
         }
     }
