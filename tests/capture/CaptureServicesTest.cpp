@@ -112,13 +112,13 @@ TEST(DesktopDevices, GrantEveryPermissionAndSayThatNothingWasFiledOrShared) {
     DesktopGallery gallery(log);
     gallery.SaveImage(std::vector<uint8_t>(42), "ColoringBook", "MyPicture_1_05-03-24.jpg");
     DesktopShareSheet share(log);
-    share.NewRequest().AddFile("/tmp/a.jpg").SetSubject("ColoringBook").SetText("hello").Share();
+    share.NewRequest().AddFile("pictures/a.jpg").SetSubject("ColoringBook").SetText("hello").Share();
     ASSERT_EQ(log.lines.size(), 3u);
     EXPECT_NE(log.lines[0].find("warning: "), std::string::npos);
     EXPECT_NE(log.lines[1].find("MyPicture_1_05-03-24.jpg (42 bytes) was not filed into album ColoringBook"),
               std::string::npos)
         << log.lines[1];
-    EXPECT_NE(log.lines[2].find("not shared: /tmp/a.jpg"), std::string::npos) << log.lines[2];
+    EXPECT_NE(log.lines[2].find("not shared: pictures/a.jpg"), std::string::npos) << log.lines[2];
 }
 
 } // namespace
