@@ -44,8 +44,9 @@ Routine ColoringBookManager::OnSavePictureClickListener() {
         waterMark->SetActive(true);
     }
     const RectF rect = GUIRectWithObject(Owner());
-    platform.routines->Start(*this, ScreenshotManager::SaveForPaint(platform, rect, std::string(kPictureFilePrefix),
-                                                                    std::string(kGalleryAlbum), false));
+    platform.routines->Start(*this,
+                             ScreenshotManager::SaveForPaint(platform, rect, std::string(kPictureFilePrefix),
+                                                             std::string(kGalleryAlbum), false));
     co_await WaitSeconds{kWatermarkSeconds};
     if (waterMark != nullptr) {
         waterMark->SetActive(false);

@@ -72,7 +72,8 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
     const std::vector<uint8_t> jpeg = Encode(platform, *texture);
     if (!jpeg.empty() && platform.app != nullptr && platform.files != nullptr) {
         if (android) {
-            const std::string path = platform.files->JoinPath(platform.app->TemporaryCacheFolder(), screenshotFilename);
+            const std::string path =
+                platform.files->JoinPath(platform.app->TemporaryCacheFolder(), screenshotFilename);
             WriteFile(platform, path, jpeg);
             if (platform.gallery != nullptr) {
                 platform.gallery->SaveImage(jpeg, albumName, screenshotFilename);
@@ -115,7 +116,8 @@ std::vector<uint8_t> ScreenshotManager::Encode(const Services& platform, const T
     return jpeg;
 }
 
-void ScreenshotManager::WriteFile(const Services& platform, const std::string& path, std::span<const uint8_t> bytes) {
+void ScreenshotManager::WriteFile(const Services& platform, const std::string& path,
+                                  std::span<const uint8_t> bytes) {
     const FileWriteResult written = platform.files->WriteWholeFile(path, bytes);
     if (!written) {
         Warn(platform, "Could not write " + path + ": " + written.reason);

@@ -18,7 +18,8 @@ struct FileWriteResult {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    [[nodiscard]] virtual FileWriteResult WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes) = 0;
+    [[nodiscard]] virtual FileWriteResult WriteWholeFile(std::string_view path,
+                                                         std::span<const uint8_t> bytes) = 0;
     virtual std::string JoinPath(std::string_view folder, std::string_view name) const = 0;
 };
 

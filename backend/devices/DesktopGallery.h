@@ -11,7 +11,8 @@ class DesktopGallery : public GalleryService {
 public:
     explicit DesktopGallery(Log& log) : log_(log) {}
 
-    void SaveImage(std::span<const uint8_t> encodedImage, std::string_view album, std::string_view fileName) override;
+    void SaveImage(std::span<const uint8_t> encodedImage, std::string_view album,
+                   std::string_view fileName) override;
 
 private:
     Log& log_;

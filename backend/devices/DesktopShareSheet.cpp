@@ -9,8 +9,9 @@ void DesktopShareSheet::Open(const ShareRequest& request) {
     for (const SharedFile& file : request.Files()) {
         files += (files.empty() ? "" : ", ") + file.path;
     }
-    log_.Warning("No share sheet on the desktop: not shared: " + (files.empty() ? std::string("no file") : files) +
-                 " (subject \"" + request.Subject() + "\")");
+    log_.Warning(
+        "No share sheet on the desktop: not shared: " + (files.empty() ? std::string("no file") : files) +
+        " (subject \"" + request.Subject() + "\")");
 }
 
 } // namespace quillory

@@ -61,8 +61,9 @@ void PageTile(SceneControl& scenes, std::string name, SceneObject& parent, const
 
 void CardContent(SceneControl& scenes, SceneObject& card, Vec2 size, const HouseAdPictures& pictures) {
     const float logoHeight = size.y * 0.3f;
-    Element(scenes, "AdLogo", card, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -size.y * 0.06f}, {logoHeight * 2, logoHeight}},
-            kWhite, pictures.logo)
+    Element(scenes, "AdLogo", card,
+            {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -size.y * 0.06f}, {logoHeight * 2, logoHeight}}, kWhite,
+            pictures.logo)
         .Get<UiImage>()
         ->raycastTarget = false;
     const float gap = size.x * 0.025f;
@@ -77,8 +78,9 @@ void CardContent(SceneControl& scenes, SceneObject& card, Vec2 size, const House
         PageTile(scenes, "AdPage" + std::to_string(i), card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, tile},
                  pictures.pages[static_cast<size_t>(i)]);
     }
-    Element(scenes, "AdMore", card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {left + rowWidth - arrow * 0.5f, y}, {arrow, arrow}},
-            kWhite, pictures.more)
+    Element(scenes, "AdMore", card,
+            {{0.5f, 0.5f}, {0.5f, 0.5f}, {left + rowWidth - arrow * 0.5f, y}, {arrow, arrow}}, kWhite,
+            pictures.more)
         .Get<UiImage>()
         ->raycastTarget = false;
 }
@@ -90,18 +92,21 @@ std::optional<HouseAdPictures> HouseAdPictures::Load(AssetLoader& assets) {
     for (std::string_view page : kPages) {
         pictures.pages.push_back(Picture(assets, page));
     }
-    const bool complete = pictures.logo && pictures.close && pictures.more &&
-                          std::all_of(pictures.pages.begin(), pictures.pages.end(), [](const auto& p) { return p; });
+    const bool complete =
+        pictures.logo && pictures.close && pictures.more &&
+        std::all_of(pictures.pages.begin(), pictures.pages.end(), [](const auto& p) { return p; });
     return complete ? std::optional(std::move(pictures)) : std::nullopt;
 }
 
 InterstitialObjects BuildInterstitial(SceneControl& scenes, SceneObject& root, RectF screen,
                                       const HouseAdPictures& pictures) {
     InterstitialObjects out;
-    out.layer = &Element(scenes, "AdInterstitial", root, {{0, 0}, {0, 0}, {}, {screen.width, screen.height}}, kDim);
+    out.layer =
+        &Element(scenes, "AdInterstitial", root, {{0, 0}, {0, 0}, {}, {screen.width, screen.height}}, kDim);
     const float shortSide = std::min(screen.width, screen.height);
     const Vec2 card{std::min(screen.width * 0.84f, screen.height * 0.78f * 1.6f), screen.height * 0.78f};
-    SceneObject& cardObject = Element(scenes, "AdCard", *out.layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, card}, kCardColor);
+    SceneObject& cardObject =
+        Element(scenes, "AdCard", *out.layer, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, card}, kCardColor);
     out.card = &cardObject.Add<UiButton>();
     CardContent(scenes, cardObject, card, pictures);
     // Large and in the corner, where a child's thumb finds it; drawn last, so always on top.
@@ -114,12 +119,13 @@ InterstitialObjects BuildInterstitial(SceneControl& scenes, SceneObject& root, R
     return out;
 }
 
-SceneObject& BuildBanner(SceneControl& scenes, SceneObject& root, RectF screen, const HouseAdPictures& pictures,
-                         BannerPosition position) {
+SceneObject& BuildBanner(SceneControl& scenes, SceneObject& root, RectF screen,
+                         const HouseAdPictures& pictures, BannerPosition position) {
     const float scale = std::max(1.0f, std::min(screen.width, screen.height) / kBannerReferenceSide * 0.5f);
     const Vec2 size{std::min(screen.width, kStandardBanner.x * scale), kStandardBanner.y * scale};
     const float edge = position == BannerPosition::Bottom ? 0.0f : 1.0f;
-    SceneObject& banner = Element(scenes, "AdBanner", root, {{0.5f, edge}, {0.5f, edge}, {}, size}, kBannerColor);
+    SceneObject& banner =
+        Element(scenes, "AdBanner", root, {{0.5f, edge}, {0.5f, edge}, {}, size}, kBannerColor);
     // The strip only shows: a touch on it reaches whatever lies under it.
     banner.Get<UiImage>()->raycastTarget = false;
     const float tileHeight = size.y * 0.8f;

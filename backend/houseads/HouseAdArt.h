@@ -25,13 +25,13 @@ struct HouseAdPictures {
 struct InterstitialObjects {
     SceneObject* layer = nullptr; // covers the screen and takes every touch while shown
     UiButton* card = nullptr;
-    UiButton* close = nullptr;    // "AdCloseButton"
+    UiButton* close = nullptr; // "AdCloseButton"
 };
 
 // Both are built inactive under root; `screen` is the screen's rectangle in pixels.
 InterstitialObjects BuildInterstitial(SceneControl& scenes, SceneObject& root, RectF screen,
                                       const HouseAdPictures& pictures);
-SceneObject& BuildBanner(SceneControl& scenes, SceneObject& root, RectF screen, const HouseAdPictures& pictures,
-                         BannerPosition position);
+SceneObject& BuildBanner(SceneControl& scenes, SceneObject& root, RectF screen,
+                         const HouseAdPictures& pictures, BannerPosition position);
 
 } // namespace quillory

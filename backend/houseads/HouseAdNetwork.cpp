@@ -60,8 +60,8 @@ void HouseAdNetwork::ValidateIntegration() {
         units += (units.empty() ? "" : ", ") + unit;
     }
     log->Info(std::string("House ads: ") + (Initialised() ? "initialised" : "not initialised") +
-                        "; units: " + (units.empty() ? "none" : units) +
-                        "; pictures: " + (Pictures() != nullptr ? "found" : "missing"));
+              "; units: " + (units.empty() ? "none" : units) +
+              "; pictures: " + (Pictures() != nullptr ? "found" : "missing"));
 }
 
 void HouseAdNetwork::LoadInterstitial() {
@@ -219,10 +219,10 @@ void HouseAdNetwork::FinishInterstitialLoad() {
 
 void HouseAdNetwork::FinishBannerLoad() {
     bannerStage_ = Stage::None;
-    const HouseAdPictures* pictures = Initialised() && HasUnit(kBannerUnit) && loadOutcome_ == AdOutcome::Succeed &&
-                                              Root() != nullptr
-                                          ? Pictures()
-                                          : nullptr;
+    const HouseAdPictures* pictures =
+        Initialised() && HasUnit(kBannerUnit) && loadOutcome_ == AdOutcome::Succeed && Root() != nullptr
+            ? Pictures()
+            : nullptr;
     if (pictures == nullptr) {
         if (Platform().log != nullptr) {
             Platform().log->Warning("House ads: the banner could not be loaded");

@@ -35,9 +35,9 @@ std::vector<uint8_t> TurboJpegEncoder::Encode(const Texture& picture, int qualit
     }
     unsigned long size = bufferBytes_;
     // Texture rows run bottom-up; TJFLAG_BOTTOMUP reads them so, and the file gets the top row first.
-    const int failed = tjCompress2(handle_, picture.Bytes().data(), width, pitch, height, pixelFormat, &buffer_,
-                                   &size, TJSAMP_420, std::clamp(quality, 1, 100),
-                                   TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
+    const int failed =
+        tjCompress2(handle_, picture.Bytes().data(), width, pitch, height, pixelFormat, &buffer_, &size,
+                    TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
     if (failed != 0) {
         return {};
     }

@@ -19,8 +19,8 @@ public:
     std::vector<uint8_t> Encode(const Texture& picture, int quality) override;
 
 private:
-    void* handle_ = nullptr;            // the TurboJPEG compressor
-    unsigned char* buffer_ = nullptr;   // sized for the largest picture so far, by the codec's bound
+    void* handle_ = nullptr;          // the TurboJPEG compressor
+    unsigned char* buffer_ = nullptr; // sized for the largest picture so far, by the codec's bound
     unsigned long bufferBytes_ = 0;
 };
 

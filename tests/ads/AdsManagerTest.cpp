@@ -1,9 +1,10 @@
 // AdsManager against a recording network, with real frames: the start steps and the banner four
 // seconds later, one set of seven subscriptions per enable and per show that finds nothing ready
 // (and what that does to the next events), the single instance, and the handlers' answers.
+#include "shell/AdsManager.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/AdsManager.h"
 #include "tests/ads/AdsTestKit.h"
 #include "tests/support/RecordingAdNetwork.h"
 
@@ -46,14 +47,15 @@ TEST_F(AdsManagerTest, StartsWithTheKeyAndUnitsThenValidatesAndLoadsAnInterstiti
     Open();
     const std::string& key = Manager().mykey;
     ASSERT_EQ(key.size(), 9u);
-    EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](char c) { return std::isxdigit(c) && !std::isupper(c); }))
-        << key;
+    EXPECT_TRUE(std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isxdigit(c) && !std::isupper(c);
+    })) << key;
     EXPECT_EQ(network.calls, (Calls{"Initialise " + key + " interstitial banner", "ValidateIntegration",
                                     "LoadInterstitial"}));
 }
 
 TEST_F(AdsManagerTest, LoadsTheStandardBannerAtTheBottomFourSecondsOfGameTimeAfterStart) {
-    Open(); // frame 1: started at 1/60 s
+    Open();          // frame 1: started at 1/60 s
     ads.Frames(239); // 240/60 s: four seconds less one frame after the start
     EXPECT_EQ(network.Count("LoadBanner standard bottom"), 0);
     ads.Frame();
@@ -90,7 +92,8 @@ TEST_F(AdsManagerTest, AfterOneEmptyShowOneCloseShowsTheBannerAndLoadsTwice) {
     Manager().ShowIntertitaile();
     network.calls.clear();
     network.Raise(InterstitialEvent::Closed);
-    EXPECT_EQ(network.calls, (Calls{"DisplayBanner", "LoadInterstitial", "DisplayBanner", "LoadInterstitial"}));
+    EXPECT_EQ(network.calls,
+              (Calls{"DisplayBanner", "LoadInterstitial", "DisplayBanner", "LoadInterstitial"}));
 }
 
 TEST_F(AdsManagerTest, AReadyInterstitialHidesTheBannerThenShowsWithNoNewSubscriptions) {
@@ -115,9 +118,8 @@ TEST(AdsManagerSecondAsk, AnInterstitialReadyOnTheSecondAskIsShown) {
     ReadyOnSecondAsk network;
     AdsEngine ads;
     ads.engine.SetAdNetwork(&network);
-    ads.engine.RegisterScene("Menu", [](SceneControl& scenes, const Services&) {
-        scenes.CreateObject("Ads").Add<AdsManager>();
-    });
+    ads.engine.RegisterScene(
+        "Menu", [](SceneControl& scenes, const Services&) { scenes.CreateObject("Ads").Add<AdsManager>(); });
     ads.engine.LoadSceneNow("Menu");
     ads.Frame();
     network.calls.clear();
@@ -178,16 +180,18 @@ TEST_P(AdsHandlers, AnswerTheirEventOncePerSubscription) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, AdsHandlers,
-    ::testing::Values(HandlerCase{"ReadyDoesNothing", InterstitialEvent::Ready, {}},
-                      HandlerCase{"LoadFailedLoadsAgain", InterstitialEvent::LoadFailed,
-                                  {"LoadInterstitial", "LoadInterstitial"}},
-                      HandlerCase{"ShowSucceededDoesNothing", InterstitialEvent::ShowSucceeded, {}},
-                      HandlerCase{"ShowFailedShowsAgain", InterstitialEvent::ShowFailed,
-                                  {"ShowInterstitial", "ShowInterstitial"}},
-                      HandlerCase{"ClickedDoesNothing", InterstitialEvent::Clicked, {}},
-                      HandlerCase{"OpenedDoesNothing", InterstitialEvent::Opened, {}},
-                      HandlerCase{"ClosedShowsTheBannerAndLoadsTheNext", InterstitialEvent::Closed,
-                                  {"DisplayBanner", "LoadInterstitial", "DisplayBanner", "LoadInterstitial"}}),
+    ::testing::Values(
+        HandlerCase{"ReadyDoesNothing", InterstitialEvent::Ready, {}},
+        HandlerCase{
+            "LoadFailedLoadsAgain", InterstitialEvent::LoadFailed, {"LoadInterstitial", "LoadInterstitial"}},
+        HandlerCase{"ShowSucceededDoesNothing", InterstitialEvent::ShowSucceeded, {}},
+        HandlerCase{
+            "ShowFailedShowsAgain", InterstitialEvent::ShowFailed, {"ShowInterstitial", "ShowInterstitial"}},
+        HandlerCase{"ClickedDoesNothing", InterstitialEvent::Clicked, {}},
+        HandlerCase{"OpenedDoesNothing", InterstitialEvent::Opened, {}},
+        HandlerCase{"ClosedShowsTheBannerAndLoadsTheNext",
+                    InterstitialEvent::Closed,
+                    {"DisplayBanner", "LoadInterstitial", "DisplayBanner", "LoadInterstitial"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -2,9 +2,10 @@
 // frame and never inside the call that caused them, the interstitial covers the screen until its
 // close button is pressed, the banner strip sits at the bottom and survives scene loads, and
 // failures told to it come back at a calm pace even when the app retries at once.
+#include "backend/houseads/HouseAdNetwork.h"
+
 #include <gtest/gtest.h>
 
-#include "backend/houseads/HouseAdNetwork.h"
 #include "shell/AdsManager.h"
 #include "tests/ads/AdsTestKit.h"
 
@@ -59,7 +60,9 @@ protected:
         events.clear();
         errors.clear();
     }
-    int Count(InterstitialEvent event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
+    int Count(InterstitialEvent event) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
 
     HouseAdNetwork network; // outlives the engine, as every device service does
     AdsEngine ads;
@@ -96,7 +99,7 @@ TEST_F(HouseAds, TheInterstitialTakesEveryTouchUntilItsCloseButtonIsPressed) {
     network.ShowInterstitial();
     ads.Frame();
     EXPECT_TRUE(ads.Find("AdInterstitial").ActiveInHierarchy());
-    ads.ClickAt({20, 20});  // the dimmed edge of the screen
+    ads.ClickAt({20, 20}); // the dimmed edge of the screen
     ads.Click("AdCard");
     EXPECT_EQ(menuClicks, 0) << "the menu under the ad got a touch";
     EXPECT_EQ(Count(InterstitialEvent::Clicked), 1);
@@ -180,7 +183,8 @@ TEST_F(HouseAds, FailedShowsComeBackOncePerPauseThoughTheAppShowsAgainAtOnce) {
 
 TEST_F(HouseAds, AKeyOfTheWrongFormIsRefusedAndLoadsFailAsNotInitialised) {
     Start("ABC");
-    EXPECT_EQ(ads.log.lines.back(), "error: House ads: the app key must be 9 lowercase hexadecimal characters");
+    EXPECT_EQ(ads.log.lines.back(),
+              "error: House ads: the app key must be 9 lowercase hexadecimal characters");
     network.LoadInterstitial();
     ads.Seconds(HouseAdTiming{}.interstitialLoadSeconds);
     EXPECT_EQ(events, Events{InterstitialEvent::LoadFailed});

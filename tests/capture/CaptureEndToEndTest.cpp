@@ -22,7 +22,8 @@ std::string TodaysName() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return ScreenshotManager::FileNameFor("MyPicture", 1, {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+    return ScreenshotManager::FileNameFor("MyPicture", 1,
+                                          {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
 }
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -61,11 +62,11 @@ TEST(CaptureEndToEnd, TheScreenshotButtonWritesTodaysJpegWithTheClickedFrameInIt
     std::ofstream(script) << "open-board E2eCapture -1\nwait 1\ndrag 150 150 350 175 10\n"
                              "click ScreenshotButton\nscreenshot during.png\nwait 70\nscreenshot after.png\n";
     const std::string before = TodaysName();
-    const e2e::ProcessResult result = e2e::RunProgram(
-        {{"--headless", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--data-dir",
-          folder.Path() + "/data", "--script", script},
-         {{"QUILLORY_ASSETS", std::nullopt}}, // the pictures the program was built with
-         folder.Path()});
+    const e2e::ProcessResult result =
+        e2e::RunProgram({{"--headless", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                          "--data-dir", folder.Path() + "/data", "--script", script},
+                         {{"QUILLORY_ASSETS", std::nullopt}}, // the pictures the program was built with
+                         folder.Path()});
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string after = TodaysName(); // the run may have crossed midnight
 

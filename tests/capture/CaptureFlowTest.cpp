@@ -87,18 +87,19 @@ TEST_P(CaptureRefused, OpensTheSettingsPageWithNoSoundNoWatermarkAndNoCapture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, CaptureRefused,
-                         ::testing::Values(RefusalCase{"ReadDenied", PermissionResult::Granted, PermissionResult::Denied},
-                                           RefusalCase{"WriteDenied", PermissionResult::Denied, PermissionResult::Granted},
-                                           RefusalCase{"WriteShouldAsk", PermissionResult::ShouldAsk,
-                                                       PermissionResult::Granted}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, CaptureRefused,
+    ::testing::Values(RefusalCase{"ReadDenied", PermissionResult::Granted, PermissionResult::Denied},
+                      RefusalCase{"WriteDenied", PermissionResult::Denied, PermissionResult::Granted},
+                      RefusalCase{"WriteShouldAsk", PermissionResult::ShouldAsk, PermissionResult::Granted}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CaptureFlow, OnTheDesktopTheFileGoesToTheDataFolderAndNothingElseHappens) {
     CaptureHarness h;
     h.ClickScreenshot();
     h.Idle(3);
-    EXPECT_EQ(h.lines, (CallLines{kStorageRequest, "write /data/" + kName1})) << "text join, no gallery, no share";
+    EXPECT_EQ(h.lines, (CallLines{kStorageRequest, "write /data/" + kName1}))
+        << "text join, no gallery, no share";
     EXPECT_TRUE(h.gallery.images.empty());
     EXPECT_FALSE(h.log.Has("Android platform detected"));
 }
@@ -108,8 +109,9 @@ TEST(CaptureFlow, OnAndroidTheFileGoesToTheCacheTheGalleryAndTheShareSheetInThat
     h.ClickScreenshot();
     h.Idle(3);
     const std::string path = "/cache/(joined)/" + kName1;
-    EXPECT_EQ(h.lines, (CallLines{kStorageRequest, "write " + path, "gallery album=ColoringBook name=" + kName1,
-                                  "share file=" + path + " subject=ColoringBook text=" + kShareText}))
+    EXPECT_EQ(h.lines,
+              (CallLines{kStorageRequest, "write " + path, "gallery album=ColoringBook name=" + kName1,
+                         "share file=" + path + " subject=ColoringBook text=" + kShareText}))
         << Joined(h.lines);
     ASSERT_EQ(h.gallery.images.size(), 1u);
     EXPECT_EQ(h.gallery.images[0], h.files.files[path]) << "the gallery gets the bytes written to the file";
@@ -153,11 +155,13 @@ TEST(CaptureFlow, AMissingFolderOnDiskIsLoggedWithTheSystemsReason) {
     CaptureHarness h;
     DiskFileSystem disk;
     h.GetEngine().SetFileSystem(&disk);
-    const std::string folder = (std::filesystem::temp_directory_path() / "quillory-no-such-folder" / "deeper").string();
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / "quillory-no-such-folder" / "deeper").string();
     h.app.dataFolder = folder;
     h.ClickScreenshot();
     h.Idle();
-    EXPECT_TRUE(h.log.Has("warning: Could not write " + folder + "/" + kName1 + ": No such file or directory"))
+    EXPECT_TRUE(
+        h.log.Has("warning: Could not write " + folder + "/" + kName1 + ": No such file or directory"))
         << ::testing::PrintToString(h.log.lines);
 }
 
@@ -167,14 +171,17 @@ TEST(CaptureFlow, SaveForPaintRaisesTheFinishedEventOnceAfterTheFileWhenAsked) {
     const int id = ScreenshotManager::ScreenshotFinishedSaving.Subscribe(
         [&h, &filesWhenRaised] { filesWhenRaised.push_back(h.files.files.size()); });
     const Services& services = h.GetEngine().GetServices();
-    services.routines->Start(h.Host(), ScreenshotManager::SaveForPaint(services, {0, 0, 16, 16}, "A", "B", true));
-    services.routines->Start(h.Host(), ScreenshotManager::SaveForPaint(services, {0, 0, 16, 16}, "C", "D", false));
+    services.routines->Start(h.Host(),
+                             ScreenshotManager::SaveForPaint(services, {0, 0, 16, 16}, "A", "B", true));
+    services.routines->Start(h.Host(),
+                             ScreenshotManager::SaveForPaint(services, {0, 0, 16, 16}, "C", "D", false));
     h.Idle(3);
     ScreenshotManager::ScreenshotFinishedSaving.Unsubscribe(id);
     EXPECT_EQ(filesWhenRaised, (std::vector<size_t>{1})) << "once, for the save that asked, after its file";
     EXPECT_EQ(h.files.files.size(), 2u);
 
-    services.routines->Start(h.Host(), ScreenshotManager::SaveForPaint(services, {0, 0, 16, 16}, "E", "F", true));
+    services.routines->Start(h.Host(),
+                             ScreenshotManager::SaveForPaint(services, {0, 0, 16, 16}, "E", "F", true));
     h.Idle(3); // with no subscriber, raising does nothing
     EXPECT_EQ(h.files.files.size(), 3u);
 }

@@ -25,9 +25,9 @@ UiImage& Panel(SceneControl& scenes, const char* name, SceneObject& parent, Rect
 } // namespace
 
 CaptureHarness::CaptureHarness(CaptureOptions options)
-    : preferences(std::make_unique<MemoryBacking>(stored)), app(options.width, options.height, options.platform),
-      options_(std::move(options)), engine_({options_.width, options_.height, 7}),
-      session_(engine_, options_.width, options_.height) {
+    : preferences(std::make_unique<MemoryBacking>(stored)),
+      app(options.width, options.height, options.platform), options_(std::move(options)),
+      engine_({options_.width, options_.height, 7}), session_(engine_, options_.width, options_.height) {
     engine_.SetLog(&log);
     engine_.SetAudio(&audio);
     engine_.SetPreferences(&preferences);
@@ -73,7 +73,8 @@ void CaptureHarness::BuildBoardScene(SceneControl& scenes) {
 
     SceneObject& boardObject = scenes.CreateObject("PaintingBoard");
     boardObject.Add<MeshHolder>();
-    boardObject.Add<MeshRenderer>().material = std::make_shared<Material>(std::vector<std::string>{"_MainTex"});
+    boardObject.Add<MeshRenderer>().material =
+        std::make_shared<Material>(std::vector<std::string>{"_MainTex"});
     boardObject.Add<MeshCollider>();
     board_ = &boardObject.Add<ColoringBookManager>();
     board_->maskTexMaterial = std::make_shared<Material>(std::vector<std::string>{"_MainTex", "_MaskTex"});

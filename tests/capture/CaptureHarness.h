@@ -25,10 +25,14 @@ namespace quillory::testing {
 class LevelLog : public Log {
 public:
     void Write(LogLevel level, std::string_view message) override {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         lines.push_back(prefix + std::string(message));
     }
-    bool Has(std::string_view line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool Has(std::string_view line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
     std::vector<std::string> lines;
 };
 
@@ -74,7 +78,9 @@ public:
     // A stroke on the board with the pointer, from press to release.
     void Drag(Vec2 from, Vec2 to, int steps);
     void Idle(int frames = 1) { session_.Wait(frames); }
-    void IdleSeconds(double seconds) { Idle(static_cast<int>(seconds / HeadlessSession::kStepSeconds + 0.5)); }
+    void IdleSeconds(double seconds) {
+        Idle(static_cast<int>(seconds / HeadlessSession::kStepSeconds + 0.5));
+    }
     RenderTarget LastFrame();
     // The only file written so far; fails the test when there is not exactly one.
     std::vector<uint8_t> OnlyFile() const;

@@ -119,8 +119,9 @@ TEST(CapturePicture, TheBoardsCaptureShowsThePaintAndTheWatermarkWhichIsGoneASec
 
     h.IdleSeconds(1.0);
     const RenderTarget later = h.LastFrame();
-    const uint8_t* shown = &later.bytes[(static_cast<size_t>(cy) * static_cast<size_t>(later.width) +
-                                         static_cast<size_t>(cx)) * 4];
+    const uint8_t* shown =
+        &later.bytes[(static_cast<size_t>(cy) * static_cast<size_t>(later.width) + static_cast<size_t>(cx)) *
+                     4];
     EXPECT_EQ(shown[1], 255) << "the canvas, white, shows where the watermark was";
 }
 

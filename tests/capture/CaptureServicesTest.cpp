@@ -77,7 +77,8 @@ TEST(DiskFileSystem, ReplacesAnExistingFileAndLeavesNoPartBehind) {
 TEST(DiskFileSystem, AFolderThatIsNotThereGivesTheSystemsReason) {
     TempFolder folder;
     DiskFileSystem files;
-    const FileWriteResult written = files.WriteWholeFile(folder.Path() + "/missing/picture.jpg", std::vector<uint8_t>{1});
+    const FileWriteResult written =
+        files.WriteWholeFile(folder.Path() + "/missing/picture.jpg", std::vector<uint8_t>{1});
     EXPECT_FALSE(written);
     EXPECT_EQ(written.reason, "No such file or directory");
 }
@@ -86,7 +87,8 @@ TEST(DiskFileSystem, ANameTakenByAFolderGivesTheSystemsReasonAndLeavesNoPart) {
     TempFolder folder;
     std::filesystem::create_directory(folder.Path() + "/taken");
     DiskFileSystem files;
-    const FileWriteResult written = files.WriteWholeFile(folder.Path() + "/taken", std::vector<uint8_t>(10, 0));
+    const FileWriteResult written =
+        files.WriteWholeFile(folder.Path() + "/taken", std::vector<uint8_t>(10, 0));
     EXPECT_FALSE(written);
     EXPECT_EQ(written.reason, "Is a directory");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "only the folder";
@@ -104,7 +106,8 @@ TEST(SystemCalendar, GivesAPlausibleDate) {
 TEST(DesktopDevices, GrantEveryPermissionAndSayThatNothingWasFiledOrShared) {
     LevelLog log;
     DesktopPermissions permissions(log);
-    const std::string_view names[] = {"android.permission.WRITE_EXTERNAL_STORAGE", "android.permission.CAMERA"};
+    const std::string_view names[] = {"android.permission.WRITE_EXTERNAL_STORAGE",
+                                      "android.permission.CAMERA"};
     EXPECT_EQ(permissions.Request(names), (std::vector<PermissionResult>(2, PermissionResult::Granted)));
     EXPECT_EQ(permissions.CheckOne("android.permission.RECORD_AUDIO"), PermissionResult::Granted);
     permissions.OpenAppSettings();

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"FirstEver", 1, {2024, 3, 5}, "MyPicture_1_05-03-24.jpg"},
                       NameCase{"LastDayOfTheYear", 12, {2031, 12, 31}, "MyPicture_12_31-12-31.jpg"},
                       NameCase{"YearTwoThousandIsZeroZero", 3, {2000, 1, 9}, "MyPicture_3_09-01-00.jpg"},
-                      NameCase{"LargeCounterKeepsAllDigits", 1234, {2025, 10, 1}, "MyPicture_1234_01-10-25.jpg"}),
+                      NameCase{
+                          "LargeCounterKeepsAllDigits", 1234, {2025, 10, 1}, "MyPicture_1234_01-10-25.jpg"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(FileName, TakesTheCallersPrefix) {

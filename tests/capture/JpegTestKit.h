@@ -32,16 +32,16 @@ inline DecodedJpeg DecodeJpeg(const std::vector<uint8_t>& bytes) {
     int subsampling = 0;
     int colourspace = 0;
     if (handle == nullptr || bytes.empty() ||
-        tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &out.width, &out.height,
-                            &subsampling, &colourspace) != 0) {
+        tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &out.width,
+                            &out.height, &subsampling, &colourspace) != 0) {
         if (handle != nullptr) {
             tjDestroy(handle);
         }
         return {};
     }
     out.rgb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3);
-    if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), out.rgb.data(), out.width, 0,
-                      out.height, TJPF_RGB, TJFLAG_BOTTOMUP) != 0) {
+    if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), out.rgb.data(),
+                      out.width, 0, out.height, TJPF_RGB, TJFLAG_BOTTOMUP) != 0) {
         out = {};
     }
     tjDestroy(handle);
@@ -51,18 +51,36 @@ inline DecodedJpeg DecodeJpeg(const std::vector<uint8_t>& bytes) {
 // The IJG quality (1..100) whose scaled standard tables equal the file's luminance and chrominance
 // tables exactly; -1 when none does (another encoder, or tables of its own).
 inline int JpegQuality(const std::vector<uint8_t>& bytes) {
+    // The standard tables in natural order, 8 x 8, and the zigzag order the file keeps them in.
+    // clang-format off
     static constexpr std::array<int, 64> kLuminance{
-        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,  14, 13, 16, 24, 40, 57,
-        69, 56, 14, 17, 22,  29,  51,  87,  80, 62, 18, 22, 37,  56,  68,  109, 103, 77, 24, 35, 55, 64,
-        81, 104, 113, 92, 49, 64, 78,  87,  103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+         16,  11,  10,  16,  24,  40,  51,  61,
+         12,  12,  14,  19,  26,  58,  60,  55,
+         14,  13,  16,  24,  40,  57,  69,  56,
+         14,  17,  22,  29,  51,  87,  80,  62,
+         18,  22,  37,  56,  68, 109, 103,  77,
+         24,  35,  55,  64,  81, 104, 113,  92,
+         49,  64,  78,  87, 103, 121, 120, 101,
+         72,  92,  95,  98, 112, 100, 103,  99};
     static constexpr std::array<int, 64> kChrominance{
-        17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
-        99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-        99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
+         17,  18,  24,  47,  99,  99,  99,  99,
+         18,  21,  26,  66,  99,  99,  99,  99,
+         24,  26,  56,  99,  99,  99,  99,  99,
+         47,  66,  99,  99,  99,  99,  99,  99,
+         99,  99,  99,  99,  99,  99,  99,  99,
+         99,  99,  99,  99,  99,  99,  99,  99,
+         99,  99,  99,  99,  99,  99,  99,  99,
+         99,  99,  99,  99,  99,  99,  99,  99};
     static constexpr std::array<int, 64> kZigzag{
-        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+          0,   1,   8,  16,   9,   2,   3,  10,
+         17,  24,  32,  25,  18,  11,   4,   5,
+         12,  19,  26,  33,  40,  48,  41,  34,
+         27,  20,  13,   6,   7,  14,  21,  28,
+         35,  42,  49,  56,  57,  50,  43,  36,
+         29,  22,  15,  23,  30,  37,  44,  51,
+         58,  59,  52,  45,  38,  31,  39,  46,
+         53,  60,  61,  54,  47,  55,  62,  63};
+    // clang-format on
     std::array<std::vector<int>, 2> tables;
     for (size_t i = 2; i + 4 <= bytes.size() && bytes[i] == 0xFF;) {
         const int marker = bytes[i + 1];
@@ -99,10 +117,12 @@ inline int JpegQuality(const std::vector<uint8_t>& bytes) {
 // The decoded picture against the frame (RGBA, row 0 at the bottom) from (frameX, frameY) on: every
 // channel within `tolerance`, pixels within `margin` of a colour edge of the frame left out, since
 // 4:2:0 subsampling blurs colour across edges.
-inline ::testing::AssertionResult LooksLikeFrame(const DecodedJpeg& picture, const RenderTarget& frame, int frameX,
-                                                 int frameY, int tolerance, int margin) {
+inline ::testing::AssertionResult LooksLikeFrame(const DecodedJpeg& picture, const RenderTarget& frame,
+                                                 int frameX, int frameY, int tolerance, int margin) {
     auto framePixel = [&](int x, int y) {
-        return &frame.bytes[(static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)) * 4];
+        return &frame.bytes[(static_cast<size_t>(y) * static_cast<size_t>(frame.width) +
+                             static_cast<size_t>(x)) *
+                            4];
     };
     auto nearEdge = [&](int fx, int fy) {
         const uint8_t* centre = framePixel(fx, fy);
@@ -129,9 +149,10 @@ inline ::testing::AssertionResult LooksLikeFrame(const DecodedJpeg& picture, con
             for (int c = 0; c < 3; ++c) {
                 if (std::abs(int(want[c]) - int(got[c])) > tolerance) {
                     std::ostringstream out;
-                    out << "picture pixel (" << x << ", " << y << ") from the bottom is " << int(got[0]) << ","
-                        << int(got[1]) << "," << int(got[2]) << " but the frame there is " << int(want[0]) << ","
-                        << int(want[1]) << "," << int(want[2]) << " (channel " << "RGB"[c] << ")";
+                    out << "picture pixel (" << x << ", " << y << ") from the bottom is " << int(got[0])
+                        << "," << int(got[1]) << "," << int(got[2]) << " but the frame there is "
+                        << int(want[0]) << "," << int(want[1]) << "," << int(want[2]) << " (channel "
+                        << "RGB"[c] << ")";
                     return ::testing::AssertionFailure() << out.str();
                 }
             }

@@ -56,7 +56,8 @@ private:
 class RecordingGallery : public GalleryService {
 public:
     explicit RecordingGallery(CallLines& lines) : lines_(lines) {}
-    void SaveImage(std::span<const uint8_t> encodedImage, std::string_view album, std::string_view fileName) override {
+    void SaveImage(std::span<const uint8_t> encodedImage, std::string_view album,
+                   std::string_view fileName) override {
         lines_.push_back("gallery album=" + std::string(album) + " name=" + std::string(fileName));
         images.emplace_back(encodedImage.begin(), encodedImage.end());
     }

@@ -40,7 +40,8 @@ public:
         subscriptions.push_back({event, subscriber, std::move(handler)});
     }
     void Unsubscribe(const void* subscriber) override {
-        std::erase_if(subscriptions, [subscriber](const Subscription& s) { return s.subscriber == subscriber; });
+        std::erase_if(subscriptions,
+                      [subscriber](const Subscription& s) { return s.subscriber == subscriber; });
     }
 
     // Runs every handler subscribed to the event, in subscription order.
