@@ -11,10 +11,12 @@
 //   ScrollListManagerFrame.cpp       the per-frame update, focus scaling, button steps and look
 //   ScrollListManagerThumbnails.cpp  thumbnails, their cache, opening a picture
 //
-// Thumbnails are decoded off the main thread: the set-up reads each record that must be decoded
-// and hands it to background work; the tile shows its thumbnail a frame or two later.
+// Thumbnails are decoded off the main thread: each record that must be decoded is read here and
+// handed to background work, a few at a time, nearest tile first; a tile shows its thumbnail a
+// frame or more after the set-up.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +71,12 @@ private:
     // Dies with the component: a decode that arrives later still fills the cache, but leaves the
     // tiles of a carousel that is gone alone.
     std::shared_ptr<const bool> lifeToken = std::make_shared<const bool>(true);
+    // Keys whose records are still to be read, nearest tile first.
+    std::deque<std::string> recordsToRead;
+    // Records read and decoding at once: the centred tile and its two neighbours. Each arriving
+    // thumbnail reads the next record, so copying records out of the store costs the main thread
+    // at most this many per frame (a record is about 3 MB).
+    static constexpr int kRecordsInFlight = 3;
 
 public:
     // Engine hooks: the set-up when the list object is created, and the per-frame update, which
@@ -128,8 +136,10 @@ private:
 
     // Thumbnails and opening a picture.
     void LoadAllTexture();
-    // What the tile shows now; a record that must be decoded is handed to background work.
+    // What the tile shows now; a record that must be decoded is queued for reading.
     std::shared_ptr<Sprite> LoadImage(std::string_view key, bool update);
+    // Reads the next queued record and hands it to background work to decode.
+    void ReadNextRecord();
     void DecodeThumbnail(std::string key, std::string record);
     // The tile indices, the current tile first, then outwards: what the child sees first decodes first.
     std::vector<int> TilesNearestFirst() const;

@@ -1,8 +1,9 @@
 // Tile thumbnails from the stored pictures, kept in the class's cache for the whole run, and the
 // hand-over to the board when a tile is clicked. Only the picture that was open last is decoded
 // again at every set-up: the board may have changed it; every other record is read once a run.
-// Records are read here, on the main thread (the preference store is not thread-safe); decoding
-// runs as background work, and its completion makes the thumbnail on the main thread.
+// Records are read here, on the main thread (the preference store is not thread-safe), a few at a
+// time; decoding runs as background work, and its completion makes the thumbnail on the main
+// thread and reads the next record.
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -51,12 +52,16 @@ std::string ScrollListManager::PictureKey(int index) const {
 }
 
 void ScrollListManager::LoadAllTexture() {
+    recordsToRead.clear();
     for (const int i : TilesNearestFirst()) {
         const std::string key = PictureKey(i);
         const bool update = key == ColoringBookManager::ID;
         if (auto* image = Owner().Child(i).Get<UiImage>()) {
             image->sprite = LoadImage(key, update); // none: the tile shows no thumbnail (yet)
         }
+    }
+    for (int i = 0; i < kRecordsInFlight; ++i) {
+        ReadNextRecord();
     }
 }
 
@@ -80,8 +85,21 @@ std::shared_ptr<Sprite> ScrollListManager::LoadImage(std::string_view key, bool 
     if (!preferences.HasKey(key)) {
         return nullptr; // an older cached thumbnail for the key stays in the cache
     }
-    DecodeThumbnail(std::string(key), preferences.GetString(key));
+    recordsToRead.emplace_back(key);
     return cached; // until the decode arrives: the thumbnail from before, or none
+}
+
+void ScrollListManager::ReadNextRecord() {
+    const PreferenceStore& preferences = *Platform().preferences;
+    while (!recordsToRead.empty()) {
+        std::string key = std::move(recordsToRead.front());
+        recordsToRead.pop_front();
+        if (preferences.HasKey(key)) {
+            std::string record = preferences.GetString(key);
+            DecodeThumbnail(std::move(key), std::move(record));
+            return;
+        }
+    }
 }
 
 void ScrollListManager::DecodeThumbnail(std::string key, std::string record) {
@@ -106,6 +124,7 @@ void ScrollListManager::DecodeThumbnail(std::string key, std::string record) {
         }
         if (!life.expired() && Owner().IsAlive()) {
             ShowThumbnail(key, sprite);
+            ReadNextRecord();
         }
     };
     PostForResult(Platform().work, std::move(decode), std::move(deliver));

@@ -11,6 +11,8 @@ namespace quillory {
 class ScrollListManagerProbe {
 public:
     using Cache = ScrollListManager::TextureDictionary;
+    // How many records a carousel reads ahead of the thumbnails that arrive.
+    static constexpr int kRecordsInFlight = ScrollListManager::kRecordsInFlight;
 
     static const std::vector<float>& SnapPositions(const ScrollListManager& m) { return m.snapPositions; }
     static float HalfPitch(const ScrollListManager& m) { return m.currentCharCheckTemp; }

@@ -1,7 +1,7 @@
-// Thumbnails decoded as background work: records are read at set-up, nearest tile first; the
-// thumbnails arrive with the first frame; until then a tile shows what the cache had; a carousel
-// that is gone before they arrive is left alone while the cache still gets them; and two runs
-// show the same frames whatever the number of worker threads.
+// Thumbnails decoded as background work: records are read a few at a time, nearest tile first,
+// each arriving thumbnail reading the next; until its own arrives a tile shows what the cache had;
+// a carousel that is gone before they arrive is left alone while the cache still gets them; and two
+// runs show the same frames whatever the number of worker threads.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,13 @@ using Probe = ScrollListManagerProbe;
 using ::testing::ElementsAre;
 
 constexpr int kTiles = 7;
+constexpr int kInFlight = Probe::kRecordsInFlight;
+// Each frame delivers the thumbnails read in the frame before, and reads as many records again.
+constexpr int kFramesToShowAll = (kTiles + kInFlight - 1) / kInFlight;
+
+std::string KeyOf(int tile) {
+    return "ColoringList" + std::to_string(tile);
+}
 
 // A different colour for every tile, so a thumbnail on the wrong tile shows.
 std::array<uint8_t, 4> ColourOf(int tile) {
@@ -72,11 +79,19 @@ std::string Describe(const std::shared_ptr<Sprite>& sprite) {
                                          << bytes.size();
 }
 
+int ShownCount(CarouselHarness& h) {
+    int shown = 0;
+    for (int i = 0; i < kTiles; ++i) {
+        shown += h.TileImage(i).sprite != nullptr ? 1 : 0;
+    }
+    return shown;
+}
+
 class ThumbnailDelivery : public ::testing::Test {
 protected:
     ThumbnailDelivery() {
         for (int i = 0; i < kTiles; ++i) {
-            stored.entries["ColoringList" + std::to_string(i)] = RecordOf(i);
+            stored.entries[KeyOf(i)] = RecordOf(i);
         }
     }
     CarouselOptions Options(int restoredTile = 0) {
@@ -89,23 +104,27 @@ protected:
     StoredPreferences stored;
 };
 
-TEST_F(ThumbnailDelivery, RecordsAreReadAtSetUpAndTheirThumbnailsArriveWithTheFirstFrame) {
+TEST_F(ThumbnailDelivery, RecordsAreReadAFewAtATimeAndEachThumbnailArrivesOnTheFrameAfterItsRead) {
     CarouselHarness h(Options());
-    EXPECT_EQ(h.Preferences().readOrder.size(), size_t(kTiles)) << "read on the main thread, at set-up";
-    for (int i = 0; i < kTiles; ++i) {
-        EXPECT_EQ(h.TileImage(i).sprite, nullptr) << "tile " << i << " before the first frame";
-    }
+    EXPECT_EQ(h.Preferences().readOrder.size(), size_t(kInFlight)) << "records read at set-up";
+    EXPECT_EQ(ShownCount(h), 0) << "before the first frame";
 
-    h.Idle();
+    for (int frame = 1; frame <= kFramesToShowAll; ++frame) {
+        h.Idle();
+        EXPECT_EQ(ShownCount(h), std::min(kInFlight * frame, kTiles)) << "after frame " << frame;
+        EXPECT_EQ(h.Preferences().readOrder.size(), size_t(std::min(kInFlight * (frame + 1), kTiles)))
+            << "records read by the end of frame " << frame;
+    }
     for (int i = 0; i < kTiles; ++i) {
         EXPECT_TRUE(ShowsRecordOf(h.TileImage(i).sprite, i));
-        EXPECT_EQ(Probe::CarouselCache()->at("ColoringList" + std::to_string(i)), h.TileImage(i).sprite);
+        EXPECT_EQ(Probe::CarouselCache()->at(KeyOf(i)), h.TileImage(i).sprite);
+        EXPECT_EQ(h.Preferences().ReadsOf(KeyOf(i)), 1);
     }
-    EXPECT_EQ(h.Preferences().readOrder.size(), size_t(kTiles)) << "each record read once";
 }
 
-TEST_F(ThumbnailDelivery, TheTileTheListOpensAtDecodesFirstThenItsNeighboursOutwards) {
+TEST_F(ThumbnailDelivery, TheTileTheListOpensAtIsReadFirstThenItsNeighboursOutwards) {
     CarouselHarness h(Options(3));
+    h.Idle(kFramesToShowAll);
     EXPECT_THAT(h.Preferences().readOrder,
                 ElementsAre("ColoringList3", "ColoringList2", "ColoringList4", "ColoringList1", "ColoringList5",
                             "ColoringList0", "ColoringList6"));
@@ -115,7 +134,7 @@ TEST_F(ThumbnailDelivery, TheTileTheListOpensAtDecodesFirstThenItsNeighboursOutw
 // keeps the one from before until its new record has been decoded.
 TEST_F(ThumbnailDelivery, WhileTheOpenPictureDecodesItsTileShowsTheThumbnailFromBefore) {
     CarouselHarness h(Options());
-    h.Idle();
+    h.Idle(kFramesToShowAll);
     const std::shared_ptr<Sprite> before = h.TileImage(3).sprite;
     h.List().LoadGame(3);
     h.Idle();
@@ -151,20 +170,25 @@ const GoneCase kGoneCases[] = {
 
 class MenuGoneBeforeDelivery : public ThumbnailDelivery, public ::testing::WithParamInterface<GoneCase> {};
 
-TEST_P(MenuGoneBeforeDelivery, TheCacheStillGetsEveryThumbnailAndTheNextVisitReadsNothing) {
+// The records read at set-up (tiles 0 to 2, nearest the first tile) were decoding when the menu went.
+TEST_P(MenuGoneBeforeDelivery, TheCacheStillGetsTheThumbnailsUnderWayAndTheNextVisitReadsOnlyTheRest) {
     CarouselHarness h(Options());
     GetParam().leave(h);
     h.Idle(2);
 
-    ASSERT_EQ(Probe::CarouselCache()->size(), size_t(kTiles));
-    for (int i = 0; i < kTiles; ++i) {
-        EXPECT_TRUE(ShowsRecordOf(Probe::CarouselCache()->at("ColoringList" + std::to_string(i)), i));
+    ASSERT_EQ(Probe::CarouselCache()->size(), size_t(kInFlight)) << "no record is read for a menu that is gone";
+    for (int i = 0; i < kInFlight; ++i) {
+        EXPECT_TRUE(ShowsRecordOf(Probe::CarouselCache()->at(KeyOf(i)), i));
     }
 
     h.Reload();
-    for (int i = 0; i < kTiles; ++i) {
+    for (int i = 0; i < kInFlight; ++i) {
         EXPECT_TRUE(ShowsRecordOf(h.TileImage(i).sprite, i)) << "from the cache, before any frame";
-        EXPECT_EQ(h.Preferences().ReadsOf("ColoringList" + std::to_string(i)), 1);
+    }
+    h.Idle(kFramesToShowAll);
+    for (int i = 0; i < kTiles; ++i) {
+        EXPECT_TRUE(ShowsRecordOf(h.TileImage(i).sprite, i));
+        EXPECT_EQ(h.Preferences().ReadsOf(KeyOf(i)), 1) << "every record read once over both visits";
     }
 }
 
@@ -206,7 +230,7 @@ MenuRun VisitMenu(StoredPreferences& stored, int workers) {
     options.workerThreads = workers;
     CarouselHarness h(options);
     MenuRun run;
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < kFramesToShowAll; ++frame) {
         h.Idle();
         run.frames.push_back(FrameFingerprint(h.GetEngine().LastDrawList()));
         std::vector<bool> shown;
@@ -224,7 +248,7 @@ TEST_F(ThumbnailDelivery, TwoScriptedRunsShowTheSameFramesWithOneWorkerOrFour) {
 
     EXPECT_EQ(one.frames, four.frames);
     EXPECT_EQ(one.shown, four.shown);
-    EXPECT_EQ(one.shown.front(), std::vector<bool>(kTiles, true)) << "every thumbnail in the first frame";
+    EXPECT_EQ(one.shown.back(), std::vector<bool>(kTiles, true)) << "every thumbnail shown by the last frame";
 }
 
 } // namespace
