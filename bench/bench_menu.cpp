@@ -6,11 +6,19 @@
 // the time in 60 Hz frames (16.7 ms each), the budget a child notices: two for the menu with 24
 // pictures, one for a return. Pictures come from memory ("memory") or from the PNG files as the
 // app loads them ("png"), which adds the pages' and icons' decoding to every menu visit.
+//
+// Thumbnails are decoded as background work, a few records read ahead at a time, so the first
+// frame is only the main thread's share. BM_MenuUntilThumbnailsShown follows the visit on, frames
+// paced at 60 Hz as a window's are, until every stored picture shows: how many frames that takes,
+// and the main thread's work in them (reading records, making textures, drawing what arrived).
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "backend/sdl/OffscreenDrawer.h"
 #include "backend/sdl/SdlAssetLoader.h"
@@ -98,9 +106,36 @@ public:
     void Leave() {
         engine_.LoadSceneNow(kElsewhere);
         engine_.RunFrame({}, kFrame60Hz, drawer_);
+        DrainBackgroundWork();
+    }
+    // Runs one more menu frame (set-up included in the first).
+    void NextFrame() { engine_.RunFrame({}, kFrame60Hz, drawer_); }
+    // Tiles of both carousels that show a thumbnail.
+    int ThumbnailsShown() const {
+        int shown = 0;
+        engine_.GetServices().scenes->ForEachObject([&shown](SceneObject& object) {
+            if (object.Get<ScrollListManager>() == nullptr) {
+                return;
+            }
+            for (int i = 0; i < object.ChildCount(); ++i) {
+                const UiImage* image = object.Child(i).Get<UiImage>();
+                shown += image != nullptr && image->sprite != nullptr ? 1 : 0;
+            }
+        });
+        return shown;
     }
 
 private:
+    // Frames until every decode still under way has been delivered (to the caches), so that none
+    // lands in a timed frame: completions come in posting order, so a marker posted last tells.
+    void DrainBackgroundWork() {
+        bool drained = false;
+        engine_.GetServices().work->Post([] {}, [&drained] { drained = true; });
+        while (!drained) {
+            engine_.RunFrame({}, kFrame60Hz, drawer_);
+        }
+    }
+
     testing::StoredPreferences& Stored(int count) {
         for (int i = 0; i < count; ++i) {
             const bool colouring = i < kColouringPages;
@@ -120,6 +155,34 @@ private:
     Engine engine_{EngineConfig{kScreenWidth, kScreenHeight, 1}};
 };
 
+// The run before the timed visits: a first visit starts with empty caches; a return comes after an
+// earlier visit that showed every thumbnail, with picture 3 opened on the board since.
+void StartRun(MenuSession& session, Visit visit, int stored) {
+    ScrollListManagerProbe::ForgetCaches();
+    ColoringBookManager::ID = "0";
+    if (visit == Visit::ReturnFromBoard) {
+        session.OpenMenu();
+        while (session.ThumbnailsShown() < stored) {
+            session.NextFrame();
+        }
+        ColoringBookManager::ID = std::string(kColoringListKey) + "3";
+    }
+}
+
+// Between timed visits (not timed): another scene, and for a first visit the caches forgotten.
+void BetweenVisits(MenuSession& session, Visit visit) {
+    session.Leave();
+    if (visit == Visit::FirstOfTheRun) {
+        ScrollListManagerProbe::ForgetCaches();
+    }
+}
+
+std::string VisitLabel(int stored, Visit visit, Pictures pictures) {
+    return std::to_string(stored) + " stored, " +
+           (visit == Visit::FirstOfTheRun ? "first visit" : "return from the board") + ", " +
+           (pictures == Pictures::Memory ? "memory" : "png");
+}
+
 // Args: stored pictures, visit (0 first of the run, 1 return from the board), pictures (0 memory, 1 png).
 void BM_OpenMenu(benchmark::State& state) {
     const int stored = int(state.range(0));
@@ -130,25 +193,15 @@ void BM_OpenMenu(benchmark::State& state) {
         state.SkipWithError("no offscreen drawer");
         return;
     }
-    ScrollListManagerProbe::ForgetCaches();
-    ColoringBookManager::ID = "0";
-    if (visit == Visit::ReturnFromBoard) {
-        session.OpenMenu(); // the earlier visit that filled the caches
-        ColoringBookManager::ID = std::string(kColoringListKey) + "3";
-    }
+    StartRun(session, visit, stored);
     bench::BesideMemcpy timing(kThumbnailBytes);
     for (auto _ : state) {
         state.PauseTiming();
-        session.Leave();
-        if (visit == Visit::FirstOfTheRun) {
-            ScrollListManagerProbe::ForgetCaches();
-        }
+        BetweenVisits(session, visit);
         state.ResumeTiming();
         timing.Time([&] { session.OpenMenu(); });
     }
-    state.SetLabel(std::to_string(stored) + " stored, " +
-                   (visit == Visit::FirstOfTheRun ? "first visit" : "return from the board") + ", " +
-                   (pictures == Pictures::Memory ? "memory" : "png"));
+    state.SetLabel(VisitLabel(stored, visit, pictures));
     timing.Report(state);
     const double seconds = state.counters["x_memcpy"] * state.counters["memcpy_us"] * 1e-6;
     state.counters["frames_60hz"] = seconds / kFrame60Hz;
@@ -162,6 +215,76 @@ BENCHMARK(BM_OpenMenu)
     ->Args({24, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The open picture's thumbnail in the colouring list's cache, if any.
+std::shared_ptr<Sprite> OpenPictureThumbnail() {
+    const ScrollListManagerProbe::Cache* cache = ScrollListManagerProbe::CarouselCache();
+    if (cache == nullptr) {
+        return nullptr;
+    }
+    const auto found = cache->find(ColoringBookManager::ID);
+    return found != cache->end() ? found->second : nullptr;
+}
+
+// Main-thread time of a menu visit, split into its first frame (set-up included) and the frames
+// after it until every thumbnail shows.
+struct VisitTimes {
+    using Seconds = std::chrono::duration<double>;
+    Seconds first{};
+    Seconds later{};
+    Seconds worstLater{};
+    int64_t laterFrames = 0;
+    int64_t visits = 0;
+};
+
+// Args: stored pictures, visit (0 first of the run, 1 return from the board); pictures from memory.
+// Opens the menu, then runs frames at a 60 Hz pace (sleeping out the rest of each frame, as a
+// window waits for the display) until every stored picture shows the thumbnail decoded for this
+// visit. Counters, the main thread's work in memcpy times of one thumbnail: "first_x_memcpy" the
+// first frame, "later_x_memcpy" all frames after it, "worst_later_x_memcpy" the costliest of them;
+// "frames_until_shown" counts the frames after the first.
+void BM_MenuUntilThumbnailsShown(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int stored = int(state.range(0));
+    const Visit visit = state.range(1) == 0 ? Visit::FirstOfTheRun : Visit::ReturnFromBoard;
+    MenuSession session(stored, Pictures::Memory);
+    if (!session.Ready()) {
+        state.SkipWithError("no offscreen drawer");
+        return;
+    }
+    StartRun(session, visit, stored);
+    const auto period = std::chrono::duration_cast<Clock::duration>(VisitTimes::Seconds(kFrame60Hz));
+    VisitTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BetweenVisits(session, visit);
+        const std::shared_ptr<Sprite> before = OpenPictureThumbnail(); // a return re-decodes it
+        state.ResumeTiming();
+        auto start = Clock::now();
+        session.OpenMenu();
+        times.first += Clock::now() - start;
+        while (session.ThumbnailsShown() < stored || (before != nullptr && OpenPictureThumbnail() == before)) {
+            std::this_thread::sleep_until(start + period);
+            start = Clock::now();
+            session.NextFrame();
+            const VisitTimes::Seconds spent = Clock::now() - start;
+            times.later += spent;
+            times.worstLater = std::max(times.worstLater, spent);
+            ++times.laterFrames;
+        }
+        ++times.visits;
+    }
+    state.SetLabel(VisitLabel(stored, visit, Pictures::Memory));
+    const double reference = bench::MemcpySeconds(kThumbnailBytes);
+    const double visits = double(std::max<int64_t>(times.visits, 1));
+    state.counters["first_x_memcpy"] = times.first.count() / visits / reference;
+    state.counters["first_frames_60hz"] = times.first.count() / visits / kFrame60Hz;
+    state.counters["later_x_memcpy"] = times.later.count() / visits / reference;
+    state.counters["worst_later_x_memcpy"] = times.worstLater.count() / reference;
+    state.counters["frames_until_shown"] = double(times.laterFrames) / visits;
+    state.counters["memcpy_us"] = reference * 1e6;
+}
+BENCHMARK(BM_MenuUntilThumbnailsShown)->Args({24, 0})->Args({24, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One thumbnail's decode alone: Base64 straight into the texture's bytes.
 void BM_DecodeThumbnail(benchmark::State& state) {
