@@ -140,7 +140,8 @@ struct SoundOutput {
 // Headless and scripted runs get every background completion on the frame after its job was posted,
 // so two runs give the same bytes; a live window shows whatever has finished.
 CompletionTiming CompletionsFor(const Plan& plan) {
-    return plan.window == nullptr || plan.scripted ? CompletionTiming::NextFrame : CompletionTiming::AsFinished;
+    return plan.window == nullptr || plan.scripted ? CompletionTiming::NextFrame
+                                                   : CompletionTiming::AsFinished;
 }
 
 // The services and the engine, in the order they must be torn down (the engine first).

@@ -263,7 +263,8 @@ void BM_MenuUntilThumbnailsShown(benchmark::State& state) {
         auto start = Clock::now();
         session.OpenMenu();
         times.first += Clock::now() - start;
-        while (session.ThumbnailsShown() < stored || (before != nullptr && OpenPictureThumbnail() == before)) {
+        while (session.ThumbnailsShown() < stored ||
+               (before != nullptr && OpenPictureThumbnail() == before)) {
             std::this_thread::sleep_until(start + period);
             start = Clock::now();
             session.NextFrame();
@@ -284,7 +285,11 @@ void BM_MenuUntilThumbnailsShown(benchmark::State& state) {
     state.counters["frames_until_shown"] = double(times.laterFrames) / visits;
     state.counters["memcpy_us"] = reference * 1e6;
 }
-BENCHMARK(BM_MenuUntilThumbnailsShown)->Args({24, 0})->Args({24, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MenuUntilThumbnailsShown)
+    ->Args({24, 0})
+    ->Args({24, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One thumbnail's decode alone: Base64 straight into the texture's bytes.
 void BM_DecodeThumbnail(benchmark::State& state) {

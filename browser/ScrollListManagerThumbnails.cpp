@@ -36,7 +36,8 @@ std::vector<uint8_t> DecodeRecord(std::string_view record, size_t size) {
 }
 
 std::shared_ptr<Sprite> MakeThumbnail(std::vector<uint8_t> pixels, int width, int height) {
-    auto texture = std::make_shared<Texture>(width, height, std::move(pixels), PixelFormat::Rgba8, Mipmaps::None);
+    auto texture =
+        std::make_shared<Texture>(width, height, std::move(pixels), PixelFormat::Rgba8, Mipmaps::None);
     texture->SetFilter(FilterMode::Point);
     texture->SetWrap(WrapMode::Clamp);
     texture->Commit();
@@ -114,7 +115,8 @@ void ScrollListManager::DecodeThumbnail(std::string key, std::string record) {
         if (pixels.empty()) {
             if (services->log != nullptr) {
                 services->log->Warning("the stored picture '" + key + "' is not a " + std::to_string(width) +
-                                       " x " + std::to_string(height) + " picture; its tile shows no thumbnail");
+                                       " x " + std::to_string(height) +
+                                       " picture; its tile shows no thumbnail");
             }
         } else {
             sprite = MakeThumbnail(std::move(pixels), width, height);

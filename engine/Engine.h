@@ -28,7 +28,7 @@
 namespace quillory {
 
 struct EngineConfig {
-    int width = 1280;  // screen size in pixels
+    int width = 1280; // screen size in pixels
     int height = 720;
     uint64_t seed = 1; // random source seed
     // Background work: when completions arrive, and how many worker threads (0: the default).

@@ -25,7 +25,8 @@ CarouselHarness::CarouselHarness(CarouselOptions options)
     : options_(std::move(options)), stored_(options_.stored ? options_.stored : &ownStored_),
       preferences_(std::make_unique<PreferenceCache>(std::make_unique<MemoryBacking>(*stored_))),
       counting_(std::make_unique<CountingPreferences>(*preferences_)),
-      engine_(EngineConfig{kScreenWidth, kScreenHeight, 3, CompletionTiming::NextFrame, options_.workerThreads}) {
+      engine_(
+          EngineConfig{kScreenWidth, kScreenHeight, 3, CompletionTiming::NextFrame, options_.workerThreads}) {
     if (options_.runStart == RunStart::Fresh) {
         ScrollListManagerProbe::ForgetCaches();
         ColoringBookManager::ID = "0";

@@ -2,11 +2,10 @@
 // each arriving thumbnail reading the next; until its own arrives a tile shows what the cache had;
 // a carousel that is gone before they arrive is left alone while the cache still gets them; and two
 // runs show the same frames whatever the number of worker threads.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "board/ColoringBookManager.h"
 #include "tests/browser/CarouselHarness.h"
@@ -59,8 +58,8 @@ std::string Describe(const std::shared_ptr<Sprite>& sprite) {
     }
     const std::span<const uint8_t> bytes = std::as_const(*sprite->texture).Bytes();
     return bytes.size() < 4 ? "an empty texture"
-                            : "first pixel " + std::to_string(bytes[0]) + "," + std::to_string(bytes[1]) + "," +
-                                  std::to_string(bytes[2]) + "," + std::to_string(bytes[3]);
+                            : "first pixel " + std::to_string(bytes[0]) + "," + std::to_string(bytes[1]) +
+                                  "," + std::to_string(bytes[2]) + "," + std::to_string(bytes[3]);
 }
 
 // Whether the sprite holds exactly the canvas stored for `tile`.
@@ -74,9 +73,9 @@ std::string Describe(const std::shared_ptr<Sprite>& sprite) {
         return ::testing::AssertionSuccess();
     }
     const auto [wrong, unused] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
-    return ::testing::AssertionFailure() << "not tile " << tile << "'s picture: " << Describe(sprite)
-                                         << "; differs from byte " << (wrong - bytes.begin()) << " of "
-                                         << bytes.size();
+    return ::testing::AssertionFailure()
+           << "not tile " << tile << "'s picture: " << Describe(sprite) << "; differs from byte "
+           << (wrong - bytes.begin()) << " of " << bytes.size();
 }
 
 int ShownCount(CarouselHarness& h) {
@@ -126,8 +125,8 @@ TEST_F(ThumbnailDelivery, TheTileTheListOpensAtIsReadFirstThenItsNeighboursOutwa
     CarouselHarness h(Options(3));
     h.Idle(kFramesToShowAll);
     EXPECT_THAT(h.Preferences().readOrder,
-                ElementsAre("ColoringList3", "ColoringList2", "ColoringList4", "ColoringList1", "ColoringList5",
-                            "ColoringList0", "ColoringList6"));
+                ElementsAre("ColoringList3", "ColoringList2", "ColoringList4", "ColoringList1",
+                            "ColoringList5", "ColoringList0", "ColoringList6"));
 }
 
 // Coming back from painting picture 3: every other tile shows its cached thumbnail at once; tile 3
@@ -163,7 +162,8 @@ struct GoneCase {
 
 const GoneCase kGoneCases[] = {
     // Freed at once: carousel and tiles no longer exist when the thumbnails arrive.
-    {"BoardLoadedAtOnce", [](CarouselHarness& h) { h.GetEngine().LoadSceneNow(CarouselHarness::kPaintScene); }},
+    {"BoardLoadedAtOnce",
+     [](CarouselHarness& h) { h.GetEngine().LoadSceneNow(CarouselHarness::kPaintScene); }},
     // Destroyed but not yet freed when the thumbnails arrive (freeing comes at the frame's end).
     {"ListDestroyed", [](CarouselHarness& h) { h.ListObject().Destroy(); }},
 };
@@ -176,7 +176,8 @@ TEST_P(MenuGoneBeforeDelivery, TheCacheStillGetsTheThumbnailsUnderWayAndTheNextV
     GetParam().leave(h);
     h.Idle(2);
 
-    ASSERT_EQ(Probe::CarouselCache()->size(), size_t(kInFlight)) << "no record is read for a menu that is gone";
+    ASSERT_EQ(Probe::CarouselCache()->size(), size_t(kInFlight))
+        << "no record is read for a menu that is gone";
     for (int i = 0; i < kInFlight; ++i) {
         EXPECT_TRUE(ShowsRecordOf(Probe::CarouselCache()->at(KeyOf(i)), i));
     }

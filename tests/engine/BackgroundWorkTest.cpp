@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <latch>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -15,8 +15,8 @@ namespace quillory {
 namespace {
 
 using namespace enginetest;
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 
 // Enough frames for any job of these tests to finish on a loaded machine; reaching it is a failure.
 constexpr int kFrameLimit = 1'000'000;
@@ -134,7 +134,8 @@ TEST_P(EveryTiming, CompletionsFollowThePostingOrderWhateverOrderTheJobsFinishIn
                 completionThreads.push_back(std::this_thread::get_id());
             });
     }
-    ASSERT_TRUE(FramesUntil([&] { return delivered.size() == size_t(kJobs); })) << delivered.size() << " delivered";
+    ASSERT_TRUE(FramesUntil([&] { return delivered.size() == size_t(kJobs); }))
+        << delivered.size() << " delivered";
 
     std::vector<int> expected(kJobs);
     std::iota(expected.begin(), expected.end(), 0);
@@ -145,10 +146,11 @@ TEST_P(EveryTiming, CompletionsFollowThePostingOrderWhateverOrderTheJobsFinishIn
 TEST_P(EveryTiming, WorkPostedByACompletionWaitsForALaterFrame) {
     uint64_t firstAt = 0;
     uint64_t secondAt = 0;
-    Work().Post([] {}, [&] {
-        firstAt = engine.FrameCount();
-        Work().Post([] {}, [&] { secondAt = engine.FrameCount(); });
-    });
+    Work().Post([] {},
+                [&] {
+                    firstAt = engine.FrameCount();
+                    Work().Post([] {}, [&] { secondAt = engine.FrameCount(); });
+                });
     ASSERT_TRUE(FramesUntil([&] { return secondAt != 0; }));
     EXPECT_GT(secondAt, firstAt);
 }
