@@ -12,10 +12,10 @@ if [ "${CI:-}" = "true" ]; then
 fi
 jobs="$(nproc)"
 
-quillory_build release -DQUILLORY_WERROR="$werror"
+quillory_build release -DQUILLORY_WERROR="$werror" -DQUILLORY_TESTS=ON -DQUILLORY_BENCH=ON
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
 if [ "${QUILLORY_SKIP_SANITIZER:-0}" != "1" ]; then
-    quillory_build asan -DQUILLORY_WERROR="$werror"
+    quillory_build asan -DQUILLORY_WERROR="$werror" -DQUILLORY_TESTS=ON
     (cd "$root/build/asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" --timeout 900)
 fi
