@@ -77,8 +77,9 @@ void AdsManager::EvIn() {
         {InterstitialEvent::Opened, &AdsManager::InterstitialAdOpenedEvent},
         {InterstitialEvent::Closed, &AdsManager::InterstitialAdClosedEvent},
     }};
-    for (const auto& [event, handler] : handlers) {
-        network->Subscribe(event, this, [this, handler](const AdError& error) { (this->*handler)(error); });
+    for (const auto& entry : handlers) {
+        const auto handler = entry.second; // a plain copy: lambdas cannot capture structured bindings everywhere
+        network->Subscribe(entry.first, this, [this, handler](const AdError& error) { (this->*handler)(error); });
     }
 }
 

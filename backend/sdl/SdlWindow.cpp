@@ -14,7 +14,7 @@ constexpr double kMaxFrameSeconds = 0.1;
 
 } // namespace
 
-SdlWindow::SdlWindow(int width, int height, const std::string& title) : width_(width), height_(height) {
+SdlWindow::SdlWindow(int width, int height, const std::string& title) : height_(height) {
     // One pointer path: touches arrive as mouse events, mouse events never as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -42,7 +42,6 @@ private:
     Vec2 FromWindow(int x, int y) const;
     bool CreateRenderer();
 
-    int width_;
     int height_;
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
