@@ -142,6 +142,10 @@ void DrawListBuilder::AddImages(std::span<EngineObject* const> objects, DrawList
         if (clip && !Overlaps(shown, *clip)) {
             continue; // scrolled wholly out of its clipping view
         }
+        const RectF screen{0.0f, 0.0f, static_cast<float>(list.width), static_cast<float>(list.height)};
+        if (!Overlaps(shown, screen)) {
+            continue; // off the screen, e.g. a carousel's far tiles: drawing it would change nothing
+        }
         DrawItem item = flat ? Quad(shown, {0.0f, 0.0f, 1.0f, 1.0f}, nullptr, tint)
                              : Quad(shown, SpriteUv(*sprite), sprite->texture, tint);
         if (clip) {

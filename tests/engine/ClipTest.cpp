@@ -89,11 +89,17 @@ TEST_P(ClipTest, TilesAreDrawnClippedToTheViewAndThoseWhollyOutsideAreLeftOut) {
     scene.StripRect().position = {-100.0f, 0.0f};
     scene.Idle();
     const std::vector<DrawnTile> drawn = DrawnTiles();
+    // Without clipping every tile that reaches the screen is drawn whole; one wholly off it is not.
+    std::vector<DrawnTile> unclipped;
+    for (int k = 0; k < ScrollTestScene::kTiles; ++k) {
+        const RectF rect = scene.Ui().ScreenRect(scene.strip->Child(k));
+        if (rect.x + rect.width > 0 && rect.x < ScrollTestScene::kWidth && rect.y + rect.height > 0 &&
+            rect.y < ScrollTestScene::kHeight) {
+            unclipped.push_back({k, false, {}});
+        }
+    }
     const std::vector<DrawnTile> expected =
-        GetParam() == Clipping::On
-            ? std::vector<DrawnTile>{{2, true, kViewRect}, {3, true, kViewRect}}
-            : std::vector<DrawnTile>{
-                  {0, false, {}}, {1, false, {}}, {2, false, {}}, {3, false, {}}, {4, false, {}}};
+        GetParam() == Clipping::On ? std::vector<DrawnTile>{{2, true, kViewRect}, {3, true, kViewRect}} : unclipped;
     EXPECT_TRUE(drawn == expected) << "expected" << Show(expected) << "\n  actual  " << Show(drawn);
 }
 

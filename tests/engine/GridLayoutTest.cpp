@@ -114,7 +114,16 @@ TEST_P(GridPlacementTest, CentresEachChildOnItsCellAndSizesItToTheCell) {
     for (const DrawItem& item : engine.LastDrawList().items) {
         drawn.push_back((item.vertices[0].position + item.vertices[2].position) * 0.5f - kScreenCentre);
     }
-    ExpectCentres(drawn, c.centres, "as drawn");
+    // Cells wholly off the screen are not drawn at all.
+    std::vector<Vec2> onScreen;
+    for (const Vec2 centre : c.centres) {
+        const Vec2 at = kScreenCentre + centre;
+        if (at.x + c.cell.x / 2 > 0 && at.x - c.cell.x / 2 < kWidth && at.y + c.cell.y / 2 > 0 &&
+            at.y - c.cell.y / 2 < kHeight) {
+            onScreen.push_back(centre);
+        }
+    }
+    ExpectCentres(drawn, onScreen, "as drawn");
 }
 
 // One case a row: its settings, then the centres it must give.
