@@ -232,15 +232,16 @@ void MainMenu::Tiles(ScrollListManager& list, const PanelContent& content, Vec2 
 void MainMenu::StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content) {
     const float side = unit_ * 0.18f;
     const float x = side * 0.5f + gap_ * 2.0f;
+    const float lift = gap_ + unit_ * 0.075f; // clear of the banner strip along the bottom edge
     ScrollListManager* carousel = &list;
     list.backwardButton =
         &ui_.Button(std::string(content.name) + "Backward", panel,
-                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {-x, gap_}, side), ui_.Picture("icons/backward.png"),
+                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {-x, lift}, side), ui_.Picture("icons/backward.png"),
                     Clicked([carousel] { carousel->BackwardButtonPressed(); }))
              .Owner();
     list.forwardButton =
         &ui_.Button(std::string(content.name) + "Forward", panel,
-                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {x, gap_}, side), ui_.Picture("icons/forward.png"),
+                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {x, lift}, side), ui_.Picture("icons/forward.png"),
                     Clicked([carousel] { carousel->ForwardButtonPressed(); }))
              .Owner();
 }
