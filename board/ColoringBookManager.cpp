@@ -21,6 +21,7 @@ constexpr int kBoardSortingOrder = -99;
 void ColoringBookManager::OnCreate() {
     m_Raycaster = Platform().scenes->FindFirst<UiRaycaster>();
     m_EventSystem = Platform().scenes->FindFirst<EventSystem>();
+    m_MainCamera = Platform().scenes->MainCamera();
     if (auto* renderer = Owner().Get<MeshRenderer>()) {
         renderer->sortingOrder = kBoardSortingOrder;
     }
@@ -81,7 +82,7 @@ void ColoringBookManager::InitializeEverything() {
 
 void ColoringBookManager::CreateFullScreenQuad() {
     auto* holder = Owner().Get<MeshHolder>();
-    Camera* camera = Platform().scenes->MainCamera();
+    Camera* camera = m_MainCamera;
     Mesh& mesh = *holder->mesh;
     mesh.Clear();
     const float depth = camera->nearClipPlane + 0.1f;

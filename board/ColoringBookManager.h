@@ -125,6 +125,8 @@ private:
     // Beyond the documented state: the canvas rows changed since the last upload, [begin, end).
     int dirtyRowBegin = 0;
     int dirtyRowEnd = 0;
+    // The main camera, found at creation like the raycaster: every ray cast of a frame starts there.
+    Camera* m_MainCamera = nullptr;
     FloodFill fillWorkspace; // reused by the fills and the area-lock search, so they do not allocate
 
 public:
@@ -203,7 +205,10 @@ private:
     bool BoardRaycast();
     void UpdatePosition();
     CanvasPoint OntoCanvas(int x, int y) const;
-    void Fill(int x, int y, void (ColoringBookManager::*fill)(int, int));
+    // A dab or a fill at a canvas pixel, with the rows it may change marked for the upload.
+    using CanvasOperation = void (ColoringBookManager::*)(int, int);
+    void Dab(int x, int y, CanvasOperation dab);
+    void Fill(int x, int y, CanvasOperation fill);
     void MarkStampRows(int y);
 
     // Round brushes and lines.

@@ -43,7 +43,7 @@ bool ColoringBookManager::PointerOverBoard(Vec2 screen) {
     const Services& services = Platform();
     clickOnUI = m_Raycaster != nullptr && m_EventSystem != nullptr &&
                 !m_Raycaster->Raycast(*m_EventSystem, screen).empty();
-    Camera* camera = services.scenes->MainCamera();
+    Camera* camera = m_MainCamera;
     if (camera == nullptr) {
         return false;
     }
@@ -63,7 +63,7 @@ bool ColoringBookManager::PointerOverBoard(Vec2 screen) {
 }
 
 bool ColoringBookManager::BoardRaycast() {
-    Camera* camera = Platform().scenes->MainCamera();
+    Camera* camera = m_MainCamera;
     if (camera == nullptr) {
         return false;
     }
@@ -152,20 +152,17 @@ bool ColoringBookManager::PressStage(Vec2 screen) {
 }
 
 void ColoringBookManager::PaintAt(int x, int y, Vec2 screen) {
-    const bool bucket = paintBucketMode;
     switch (drawMode) {
     case DrawMode::Pencil:
-        if (bucket) {
+        if (paintBucketMode) {
             Fill(x, y, maskTex ? &ColoringBookManager::FloodFillMaskOnlyWithThreshold
                                : &ColoringBookManager::FloodFillWithTreshold);
         } else {
-            DrawCircle(x, y);
-            MarkRowsChanged(y - brushSize, y + brushSize + 1);
+            Dab(x, y, &ColoringBookManager::DrawCircle);
         }
         break;
     case DrawMode::Marker:
-        DrawAdditiveCircle(x, y);
-        MarkRowsChanged(y - brushSize, y + brushSize + 1);
+        Dab(x, y, &ColoringBookManager::DrawAdditiveCircle);
         break;
     case DrawMode::Spray: {
         const float spacing = static_cast<float>(2 * sprayModeWidthHalf) / 3.0f;
@@ -179,22 +176,25 @@ void ColoringBookManager::PaintAt(int x, int y, Vec2 screen) {
     case DrawMode::Sticker:
         break; // stamped once, in the press stage
     case DrawMode::Pattern:
-        if (bucket) {
+        if (paintBucketMode) {
             Fill(x, y, maskTex ? &ColoringBookManager::FloodFillPatternMaskOnlyWithThreshold
                                : &ColoringBookManager::FloodFillPatternWithTreshold);
         } else {
-            DrawPatternCircle(x, y);
-            MarkRowsChanged(y - brushSize, y + brushSize + 1);
+            Dab(x, y, &ColoringBookManager::DrawPatternCircle);
         }
         break;
     case DrawMode::Magic:
-        DrawMagicCircle(x, y);
-        MarkRowsChanged(y - brushSize, y + brushSize + 1);
+        Dab(x, y, &ColoringBookManager::DrawMagicCircle);
         break;
     }
 }
 
-void ColoringBookManager::Fill(int x, int y, void (ColoringBookManager::*fill)(int, int)) {
+void ColoringBookManager::Dab(int x, int y, CanvasOperation dab) {
+    (this->*dab)(x, y);
+    MarkRowsChanged(y - brushSize, y + brushSize + 1);
+}
+
+void ColoringBookManager::Fill(int x, int y, CanvasOperation fill) {
     const auto [cx, cy] = OntoCanvas(x, y);
     (this->*fill)(cx, cy);
     MarkRowsChanged(0, texHeight);
