@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Services.h"
+#include "tests/support/TestScene.h"
 
 namespace quillory::testing {
 
@@ -65,20 +66,8 @@ BoardHarness::BoardHarness(BoardOptions options)
 BoardHarness::~BoardHarness() = default;
 
 void BoardHarness::BuildScene(SceneControl& scenes, const EngineConfig& config) {
-    SceneObject& cameraObject = scenes.CreateObject("Main Camera");
-    // One world unit per pixel, as the app's board scene has it.
-    cameraObject.GetTransform().localPosition = {static_cast<float>(config.width) / 2, static_cast<float>(config.height) / 2, -10};
-    camera_ = &cameraObject.Add<Camera>();
-    camera_->isMain = true;
-    camera_->orthographicSize = static_cast<float>(config.height) / 2;
-    camera_->pixelWidth = config.width;
-    camera_->pixelHeight = config.height;
-
-    SceneObject& music = scenes.CreateObject("Music");
-    auto& controller = music.Add<MusicController>();
-    controller.clickSound = std::make_shared<AudioClip>(AudioClip{"click", 1});
-    controller.cameraSound = std::make_shared<AudioClip>(AudioClip{"camera", 2});
-    scenes.CreateObject("Source", &music).Add<AudioSource>();
+    camera_ = &AddPixelCamera(scenes, config.width, config.height);
+    AddTestMusicController(scenes);
 
     SceneObject& boardObject = scenes.CreateObject("PaintingBoard");
     boardObject.Add<MeshHolder>();

@@ -4,6 +4,7 @@
 
 #include "shell/MusicController.h"
 #include "tests/support/FlatTexture.h"
+#include "tests/support/TestScene.h"
 
 namespace quillory::testing {
 
@@ -59,17 +60,8 @@ CaptureHarness::~CaptureHarness() = default;
 void CaptureHarness::BuildBoardScene(SceneControl& scenes) {
     const auto width = static_cast<float>(options_.width);
     const auto height = static_cast<float>(options_.height);
-    SceneObject& cameraObject = scenes.CreateObject("Main Camera");
-    cameraObject.GetTransform().localPosition = {width / 2, height / 2, -10};
-    auto& camera = cameraObject.Add<Camera>();
-    camera.isMain = true;
-    camera.orthographicSize = height / 2;
-
-    SceneObject& music = scenes.CreateObject("Music");
-    auto& controller = music.Add<MusicController>();
-    controller.clickSound = std::make_shared<AudioClip>(AudioClip{"click", 1});
-    controller.cameraSound = std::make_shared<AudioClip>(AudioClip{"camera", 2});
-    scenes.CreateObject("Source", &music).Add<AudioSource>();
+    Camera& camera = AddPixelCamera(scenes, options_.width, options_.height);
+    AddTestMusicController(scenes);
 
     SceneObject& boardObject = scenes.CreateObject("PaintingBoard");
     boardObject.Add<MeshHolder>();
