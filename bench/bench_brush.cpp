@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/MemcpyReference.h"
-#include "board/Dab.h"
-#include "board/Line.h"
+#include "pixels/Dab.h"
+#include "pixels/Line.h"
 #include "engine/SeededRandom.h"
 
 namespace quillory {

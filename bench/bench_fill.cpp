@@ -14,9 +14,9 @@
 #include <cstring>
 #include <vector>
 
-#include "board/Dab.h"
-#include "board/FloodFill.h"
-#include "board/Line.h"
+#include "pixels/Dab.h"
+#include "pixels/FloodFill.h"
+#include "pixels/Line.h"
 #include "tests/pixels/ReferenceFloodFill.h"
 
 #if defined(QUILLORY_BENCH_OPENCV)

@@ -9,7 +9,7 @@
 #include "backend/services/ZstdCompressor.h"
 #include "bench/Lz4BlockCompressor.h"
 #include "bench/MemcpyReference.h"
-#include "board/SnapshotHistory.h"
+#include "pixels/SnapshotHistory.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {

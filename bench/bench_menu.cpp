@@ -23,7 +23,7 @@
 #include "backend/sdl/OffscreenDrawer.h"
 #include "backend/sdl/SdlAssetLoader.h"
 #include "bench/MemcpyReference.h"
-#include "board/Base64.h"
+#include "pixels/Base64.h"
 #include "board/ColoringBookManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceCache.h"

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "board/ByteColor.h"
-#include "board/FloodFill.h"
-#include "board/SnapshotHistory.h"
+#include "pixels/ByteColor.h"
+#include "pixels/FloodFill.h"
+#include "pixels/SnapshotHistory.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Routines.h"

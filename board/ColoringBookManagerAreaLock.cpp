@@ -1,7 +1,7 @@
 // The lock mask of a press: the outline region under the finger, decided by the outline alone,
 // so repeated strokes in one shape always get the same region whatever has been painted.
 #include "board/ColoringBookManager.h"
-#include "board/FloodFill.h"
+#include "pixels/FloodFill.h"
 
 namespace quillory {
 

@@ -1,9 +1,9 @@
 // Round dabs, lines of dabs and the pattern bytes: the board's state handed to the dab writes.
 #include "board/ColoringBookManager.h"
-#include "board/Dab.h"
-#include "board/Line.h"
-#include "board/PictureTransforms.h"
-#include "board/PixelWrites.h"
+#include "pixels/Dab.h"
+#include "pixels/Line.h"
+#include "pixels/PictureTransforms.h"
+#include "pixels/PixelWrites.h"
 #include "platform/Services.h"
 
 namespace quillory {

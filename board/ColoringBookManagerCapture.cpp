@@ -8,7 +8,7 @@
 #include "board/RuntimePermissionsHelper.h"
 #include "board/ScreenshotManager.h"
 #include "platform/Services.h"
-#include "shell/MusicController.h"
+#include "platform/SoundEffects.h"
 
 namespace quillory {
 
@@ -37,9 +37,7 @@ Routine ColoringBookManager::OnSavePictureClickListener() {
         co_await WaitNextFrame{};
         co_return;
     }
-    if (MusicController::USE != nullptr) {
-        MusicController::USE->PlaySound(MusicController::USE->cameraSound);
-    }
+    PlayInterfaceSound(InterfaceSound::Camera);
     if (waterMark != nullptr) {
         waterMark->SetActive(true);
     }

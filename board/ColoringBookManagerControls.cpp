@@ -5,7 +5,7 @@
 
 #include "board/ColoringBookManager.h"
 #include "platform/Services.h"
-#include "shell/MusicController.h"
+#include "platform/SoundEffects.h"
 
 namespace quillory {
 
@@ -191,12 +191,14 @@ void ColoringBookManager::ApplyMusicIcon() {
 }
 
 void ColoringBookManager::OnMusicControllerButtonClicked() {
-    MusicController::USE->ChangeMusicSetting();
+    if (SoundEffects* effects = SoundEffects::Current()) {
+        effects->ToggleSound();
+    }
     ApplyMusicIcon();
 }
 
 void ColoringBookManager::PlaySoundButtonClicked() {
-    MusicController::USE->PlaySound(MusicController::USE->clickSound);
+    PlayInterfaceSound(InterfaceSound::Click);
 }
 
 void ColoringBookManager::OnHomeButtonClicked() {

@@ -1,8 +1,8 @@
 // The paint-bucket fills: the board's buffers handed to the span fill it keeps for reuse.
-#include "board/AreaLock.h"
+#include "pixels/AreaLock.h"
 #include "board/ColoringBookManager.h"
-#include "board/FloodFill.h"
-#include "board/PatternView.h"
+#include "pixels/FloodFill.h"
+#include "pixels/PatternView.h"
 
 namespace quillory {
 

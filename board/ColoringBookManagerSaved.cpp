@@ -1,14 +1,14 @@
 // The stored picture: the canvas as one line of standard Base64 under the picture key, written by
 // the home button and read once when the board is set up.
-#include "board/Base64.h"
 #include "board/ColoringBookManager.h"
+#include "pixels/PictureRecord.h"
 #include "platform/Services.h"
 
 namespace quillory {
 
 void ColoringBookManager::SaveImage(const std::string& key) {
     PreferenceStore& preferences = *Platform().preferences;
-    preferences.SetString(key, EncodeBase64(pixels));
+    preferences.SetString(key, EncodePictureRecord(pixels));
     if (!preferences.Flush()) {
         // The entry stays in memory and goes out with the next flush that succeeds.
         Platform().log->Error("the picture '" + key + "' could not be written to storage yet");
@@ -24,7 +24,7 @@ std::optional<std::vector<uint8_t>> ColoringBookManager::LoadImage(const std::st
     // it counts as no record and stays stored untouched until the next save replaces it.
     const std::string record = preferences.GetString(key);
     std::vector<uint8_t> bytes(CanvasBytes());
-    if (DecodedBase64Size(record) != bytes.size() || !DecodeBase64Into(record, bytes)) {
+    if (!DecodePictureRecord(record, bytes)) {
         Platform().log->Warning("the stored picture '" + key + "' does not fit this canvas; starting white");
         return std::nullopt;
     }

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "board/ColoringBookManager.h"
-#include "board/PictureTransforms.h"
-#include "board/Stamp.h"
+#include "pixels/PictureTransforms.h"
+#include "pixels/Stamp.h"
 #include "platform/Services.h"
 
 namespace quillory {

@@ -99,8 +99,8 @@ protected:
 
     // The thumbnail cache of the concrete class: each class keeps its own for the whole run.
     virtual std::unique_ptr<TextureDictionary>& ThumbnailCache() { return allTexturesDic; }
-    // The click played when a picture is opened.
-    virtual void PlayClickSound() const;
+    // The click played when a picture is opened (both variants: the run's interface click).
+    void PlayClickSound() const;
 
 private:
     friend class ScrollListManagerProbe; // tests look at private state through it

@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "board/Base64.h"
 #include "board/ColoringBookManager.h"
 #include "browser/ScrollListManager.h"
+#include "pixels/PictureRecord.h"
 #include "platform/Services.h"
-#include "shell/MusicController.h"
+#include "platform/SoundEffects.h"
 
 namespace quillory {
 
@@ -23,13 +23,10 @@ namespace {
 constexpr std::string_view kPaintScene = "PaintScene";
 constexpr float kThumbnailPixelsPerUnit = 100.0f;
 
-// Runs on a worker: the record's canvas bytes, or none when it is not exactly `size` bytes of Base64.
+// Runs on a worker: the record's canvas bytes, or none when it is not a record of `size` bytes.
 std::vector<uint8_t> DecodeRecord(std::string_view record, size_t size) {
-    if (DecodedBase64Size(record) != size) {
-        return {};
-    }
     std::vector<uint8_t> pixels(size);
-    if (!DecodeBase64Into(record, pixels)) {
+    if (!DecodePictureRecord(record, pixels)) {
         return {};
     }
     return pixels;
@@ -144,10 +141,7 @@ void ScrollListManager::ShowThumbnail(std::string_view key, const std::shared_pt
 }
 
 void ScrollListManager::PlayClickSound() const {
-    const MusicController* music = MusicController::USE;
-    if (music != nullptr && music->soundSource != nullptr && music->clickSound != nullptr) {
-        music->soundSource->PlayOneShot(*music->clickSound);
-    }
+    PlayInterfaceSound(InterfaceSound::Click);
 }
 
 void ScrollListManager::LoadGame(int index) {

@@ -1,7 +1,5 @@
 #include "browser/ScrollListManagercopy.h"
 
-#include "shell/MusicController.h"
-
 namespace quillory {
 
 namespace {
@@ -14,11 +12,5 @@ constexpr float kEveryTileScale = 1.2f;
 
 ScrollListManagercopy::ScrollListManagercopy()
     : ScrollListManager(Variant{.spacing = kSpacing, .unfocusedElementsScale = kEveryTileScale}) {}
-
-void ScrollListManagercopy::PlayClickSound() const {
-    if (const MusicController* music = MusicController::USE) {
-        music->PlaySound(music->clickSound);
-    }
-}
 
 } // namespace quillory

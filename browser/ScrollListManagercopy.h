@@ -15,8 +15,6 @@ public:
 
 protected:
     std::unique_ptr<TextureDictionary>& ThumbnailCache() override { return allTexturesDic; }
-    // Through the sound controller's PlaySound: the same click on the same source.
-    void PlayClickSound() const override;
 
 private:
     friend class ScrollListManagerProbe;

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "board/ByteColor.h"
+#include "pixels/ByteColor.h"
 #include "platform/Math.h"
 
 namespace quillory::content {

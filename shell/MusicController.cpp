@@ -14,6 +14,7 @@ void MusicController::OnCreate() {
         return;
     }
     USE = this;
+    Register();
     Owner().KeepAcrossScenes();
     soundSource = Owner().ChildCount() > 0 ? Owner().Child(0).Get<AudioSource>() : nullptr;
     LoadSetting();
@@ -23,7 +24,12 @@ void MusicController::OnDestroy() {
     // Only the end of the run destroys the first controller; a dangling pointer must not outlive it.
     if (USE == this) {
         USE = nullptr;
+        Resign();
     }
+}
+
+void MusicController::Play(InterfaceSound sound) const {
+    PlaySound(sound == InterfaceSound::Camera ? cameraSound : clickSound);
 }
 
 void MusicController::PlaySound(const std::shared_ptr<AudioClip>& clip) const {

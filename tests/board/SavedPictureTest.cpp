@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "board/Base64.h"
+#include "pixels/Base64.h"
 #include "tests/board/BoardHarness.h"
 
 namespace quillory::testing {

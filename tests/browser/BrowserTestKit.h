@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Base64.h"
+#include "pixels/Base64.h"
 #include "platform/App.h"
 #include "platform/Graphics.h"
 #include "platform/Preferences.h"

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "board/Dab.h"
-#include "board/PixelWrites.h"
+#include "pixels/Dab.h"
+#include "pixels/PixelWrites.h"
 #include "tests/pixels/ScriptedRandom.h"
 #include "tests/pixels/TinyCanvas.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/FloodFill.h"
+#include "pixels/FloodFill.h"
 #include "tests/pixels/TinyCanvas.h"
 
 namespace quillory::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/FloodFill.h"
+#include "pixels/FloodFill.h"
 #include "tests/pixels/ReferenceFloodFill.h"
 #include "tests/pixels/TinyCanvas.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "board/Dab.h"
-#include "board/FloodFill.h"
+#include "pixels/Dab.h"
+#include "pixels/FloodFill.h"
 #include "tests/pixels/FillFixture.h"
 #include "tests/pixels/TinyCanvas.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/Line.h"
+#include "pixels/Line.h"
 
 namespace quillory {
 namespace {

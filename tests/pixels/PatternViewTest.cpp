@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/PatternView.h"
+#include "pixels/PatternView.h"
 
 namespace quillory {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/PictureTransforms.h"
+#include "pixels/PictureTransforms.h"
 #include "tests/pixels/TinyCanvas.h"
 
 namespace quillory {

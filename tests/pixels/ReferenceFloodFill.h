@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/ByteColor.h"
-#include "board/PatternView.h"
+#include "pixels/ByteColor.h"
+#include "pixels/PatternView.h"
 
 namespace quillory::testing {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "board/SeedSimilarity.h"
+#include "pixels/SeedSimilarity.h"
 
 namespace quillory {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Stamp.h"
+#include "pixels/Stamp.h"
 #include "tests/pixels/ScriptedRandom.h"
 #include "tests/pixels/TinyCanvas.h"
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "board/ByteColor.h"
-#include "board/CanvasView.h"
+#include "pixels/ByteColor.h"
+#include "pixels/CanvasView.h"
 
 namespace quillory::testing {
 

@@ -1,4 +1,4 @@
-#include "board/Base64.h"
+#include "pixels/Base64.h"
 
 #include <algorithm>
 #include <random>

@@ -13,7 +13,7 @@
 
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
-#include "board/Base64.h"
+#include "pixels/Base64.h"
 #include "engine/PreferenceCache.h"
 #include "tests/storage/TestSupport.h"
 #include "tests/support/SampleCanvases.h"

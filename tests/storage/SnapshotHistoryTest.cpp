@@ -1,4 +1,4 @@
-#include "board/SnapshotHistory.h"
+#include "pixels/SnapshotHistory.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/services/ZstdCompressor.h"
-#include "board/Base64.h"
+#include "pixels/Base64.h"
 #include "engine/PreferenceCache.h"
 #include "tests/storage/TestSupport.h"
 #include "tests/support/SampleCanvases.h"

@@ -10,10 +10,10 @@
 #include <span>
 #include <vector>
 
-#include "board/ByteColor.h"
-#include "board/CanvasView.h"
-#include "board/PatternView.h"
-#include "board/SeedSimilarity.h"
+#include "pixels/ByteColor.h"
+#include "pixels/CanvasView.h"
+#include "pixels/PatternView.h"
+#include "pixels/SeedSimilarity.h"
 
 namespace quillory {
 

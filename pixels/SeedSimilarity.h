@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "board/ByteColor.h"
+#include "pixels/ByteColor.h"
 
 namespace quillory {
 

@@ -1,4 +1,4 @@
-#include "board/FloodFill.h"
+#include "pixels/FloodFill.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "board/PictureTransforms.h"
+#include "pixels/PictureTransforms.h"
 
 #include <algorithm>
 #include <cassert>

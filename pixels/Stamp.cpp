@@ -1,9 +1,9 @@
-#include "board/Stamp.h"
+#include "pixels/Stamp.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "board/PixelWrites.h"
+#include "pixels/PixelWrites.h"
 
 namespace quillory {
 

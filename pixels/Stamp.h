@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "board/AreaLock.h"
-#include "board/ByteColor.h"
-#include "board/CanvasView.h"
+#include "pixels/AreaLock.h"
+#include "pixels/ByteColor.h"
+#include "pixels/CanvasView.h"
 #include "platform/Clock.h"
 
 namespace quillory {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/ByteColor.h"
+#include "pixels/ByteColor.h"
 
 namespace quillory {
 

@@ -1,4 +1,4 @@
-#include "board/SeedSimilarity.h"
+#include "pixels/SeedSimilarity.h"
 
 #include <cstddef>
 #include <cstring>

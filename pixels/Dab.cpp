@@ -1,6 +1,6 @@
-#include "board/Dab.h"
+#include "pixels/Dab.h"
 
-#include "board/PixelWrites.h"
+#include "pixels/PixelWrites.h"
 
 namespace quillory {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "board/AreaLock.h"
-#include "board/ByteColor.h"
-#include "board/CanvasView.h"
-#include "board/PatternView.h"
+#include "pixels/AreaLock.h"
+#include "pixels/ByteColor.h"
+#include "pixels/CanvasView.h"
+#include "pixels/PatternView.h"
 #include "platform/Clock.h"
 
 namespace quillory {

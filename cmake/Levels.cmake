@@ -1,0 +1,73 @@
+# Reads the table of levels (docs/levels.txt) and makes one library per level that links exactly
+# the levels the table allows and exposes its own folder only to those that link it. The include
+# check (tools/LevelCheck.cpp) reads the same table, so the build and the check cannot disagree.
+
+set(QUILLORY_LEVELS_FILE ${PROJECT_SOURCE_DIR}/docs/levels.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUILLORY_LEVELS_FILE})
+
+file(STRINGS ${QUILLORY_LEVELS_FILE} quillory_level_rows REGEX "^[a-z]")
+set(QUILLORY_LEVEL_NAMES "")
+foreach(row ${quillory_level_rows})
+    string(REPLACE "|" ";" cells "${row}")
+    list(TRANSFORM cells STRIP)
+    list(GET cells 0 level)
+    if(level STREQUAL "library")
+        continue()
+    endif()
+    list(GET cells 1 folder)
+    list(GET cells 2 uses)
+    string(REGEX REPLACE "[ \t]+" ";" uses "${uses}")
+    list(APPEND QUILLORY_LEVEL_NAMES ${level})
+    set(QUILLORY_LEVEL_${level}_FOLDER ${folder})
+    set(QUILLORY_LEVEL_${level}_USES ${uses})
+endforeach()
+
+# The levels `level` may link: its row's list, "*" for every other level with a library.
+function(quillory_level_uses level out)
+    set(uses ${QUILLORY_LEVEL_${level}_USES})
+    if(uses STREQUAL "*")
+        set(uses ${QUILLORY_LEVEL_NAMES})
+        list(REMOVE_ITEM uses ${level} bench tools)
+    elseif(uses STREQUAL "-")
+        set(uses "")
+    endif()
+    set(${out} ${uses} PARENT_SCOPE)
+endfunction()
+
+# A folder of headers seen through a directory that holds only a link to it, so that including
+# the exposure makes "FOLDER/Header.h" resolve and nothing else.
+function(quillory_level_exposure level out)
+    set(folder ${QUILLORY_LEVEL_${level}_FOLDER})
+    set(exposure ${PROJECT_BINARY_DIR}/levels/${level})
+    get_filename_component(parent ${exposure}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${exposure}/${folder})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${exposure}/${folder} SYMBOLIC)
+    endif()
+    set(${out} ${exposure} PARENT_SCOPE)
+endfunction()
+
+# quillory_level(LEVEL [HEADERS_ONLY]): the library quillory_LEVEL of the level's folder, from its
+# .cpp files but main.cpp (a program, not part of the library), linked to the levels its row allows.
+function(quillory_level level)
+    cmake_parse_arguments(ARG "HEADERS_ONLY" "" "" ${ARGN})
+    if(NOT DEFINED QUILLORY_LEVEL_${level}_FOLDER)
+        message(FATAL_ERROR "level '${level}' is not in ${QUILLORY_LEVELS_FILE}")
+    endif()
+    set(target quillory_${level})
+    quillory_level_exposure(${level} exposure)
+    quillory_level_uses(${level} uses)
+    list(TRANSFORM uses PREPEND quillory_)
+    if(ARG_HEADERS_ONLY)
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${exposure})
+        target_link_libraries(${target} INTERFACE ${uses})
+        return()
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${QUILLORY_LEVEL_${level}_FOLDER}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${target} STATIC ${sources} ${PROJECT_SOURCE_DIR}/tools/library_anchor.cpp)
+    target_include_directories(${target} PUBLIC ${exposure})
+    target_link_libraries(${target} PUBLIC ${uses})
+    quillory_target_defaults(${target})
+endfunction()
