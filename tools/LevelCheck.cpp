@@ -34,6 +34,7 @@ struct Library {
 struct Table {
     std::vector<Level> levels;
     std::vector<Library> libraries;
+    std::vector<std::string> rows; // as written, for the quote in the architecture document
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -68,6 +69,7 @@ std::optional<Table> ReadTable(const fs::path& file) {
         if (line.empty() || line[0] == '#') {
             continue;
         }
+        table.rows.push_back(line);
         const std::vector<std::string> cells = Cells(line);
         const std::vector<std::string> first = cells.empty() ? std::vector<std::string>{} : Words(cells[0]);
         if (first.size() != 1) {
@@ -204,6 +206,27 @@ private:
     Table table_;
 };
 
+// The architecture document quotes the table row for row; a row it lacks or words differently
+// is reported, so the document cannot drift from what the build holds.
+int CheckQuote(const fs::path& document, const std::vector<std::string>& rows) {
+    std::ifstream in(document);
+    if (!in) {
+        return 0; // a tree without the document (the check's own test trees)
+    }
+    std::set<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.insert(line);
+    }
+    int findings = 0;
+    for (const std::string& row : rows) {
+        if (!lines.contains(row)) {
+            std::cout << document.filename().string() << ": does not quote the levels row \"" << row << "\"\n";
+            ++findings;
+        }
+    }
+    return findings;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -218,14 +241,14 @@ int main(int argc, char** argv) {
         std::cerr << levels.generic_string() << ": no table of levels can be read there\n";
         return 2;
     }
+    int findings = CheckQuote(root / "docs" / "ARCHITECTURE.md", table->rows);
     Checker checker(std::move(*table));
     const std::vector<std::string> files = SourcesBelow(root);
-    int findings = 0;
     for (const std::string& file : files) {
         findings += checker.CheckFile(root, file);
     }
     if (findings > 0) {
-        std::cout << findings << " include(s) against the levels in " << files.size() << " files\n";
+        std::cout << findings << " finding(s) against the levels in " << files.size() << " files\n";
         return 1;
     }
     std::cout << "levels hold: " << files.size() << " files checked\n";

@@ -107,6 +107,29 @@ INSTANTIATE_TEST_SUITE_P(
                 ""}),
     [](const testing::TestParamInfo<Planted>& param) { return std::string(param.param.name); });
 
+TEST_F(PlantedTree, TheArchitectureDocumentMustQuoteEveryRow) {
+    std::ifstream table(QUILLORY_LEVELS_FILE);
+    std::string document = "# Architecture\n\n```\n";
+    std::string dropped;
+    for (std::string line; std::getline(table, line);) {
+        if (line.rfind("board ", 0) == 0) {
+            dropped = line;
+        } else if (!line.empty() && line[0] != '#') {
+            document += line + "\n";
+        }
+    }
+    ASSERT_FALSE(dropped.empty()) << "the table has no row for the board";
+    Write("docs/ARCHITECTURE.md", document + "```\n");
+    Outcome outcome = RunCheck(root_);
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("does not quote the levels row \"" + dropped + "\""), std::string::npos)
+        << outcome.output;
+
+    Write("docs/ARCHITECTURE.md", document + dropped + "\n```\n");
+    outcome = RunCheck(root_);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+}
+
 TEST(LevelCheck, AMissingTableIsAnErrorNotAPass) {
     const fs::path root = fs::temp_directory_path() / ("quillory-levels-empty-" + std::to_string(getpid()));
     fs::create_directories(root);
