@@ -9,10 +9,10 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -80,7 +80,9 @@ std::optional<Table> ReadTable(const fs::path& file) {
         } else if (cells.size() == 4 && Words(cells[1]).size() == 1) {
             const std::vector<std::string> uses = Words(cells[2]);
             const std::vector<std::string> libraries = Words(cells[3]);
-            table.levels.push_back({first[0], Words(cells[1])[0], {uses.begin(), uses.end()},
+            table.levels.push_back({first[0],
+                                    Words(cells[1])[0],
+                                    {uses.begin(), uses.end()},
                                     {libraries.begin(), libraries.end()}});
         } else {
             return std::nullopt; // a row of another shape: the table is not what the check thinks
@@ -132,6 +134,42 @@ std::vector<std::string> SourcesBelow(const fs::path& root) {
     return files;
 }
 
+struct Include {
+    bool quoted = false; // "..." names a project folder; <...> a library or the standard library
+    std::string header;
+};
+
+// The include a line makes: optional blanks, '#', optional blanks, "include", optional blanks,
+// then "header" or <header>.
+std::optional<Include> IncludeOf(std::string_view line) {
+    const auto skipBlanks = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+    };
+    skipBlanks();
+    if (line.empty() || line.front() != '#') {
+        return std::nullopt;
+    }
+    line.remove_prefix(1);
+    skipBlanks();
+    constexpr std::string_view kInclude = "include";
+    if (line.substr(0, kInclude.size()) != kInclude) {
+        return std::nullopt;
+    }
+    line.remove_prefix(kInclude.size());
+    skipBlanks();
+    if (line.empty() || (line.front() != '"' && line.front() != '<')) {
+        return std::nullopt;
+    }
+    const char close = line.front() == '"' ? '"' : '>';
+    const size_t end = line.find(close, 1);
+    if (end == std::string_view::npos || end == 1) {
+        return std::nullopt;
+    }
+    return Include{close == '"', std::string(line.substr(1, end - 1))};
+}
+
 class Checker {
 public:
     explicit Checker(Table table) : table_(std::move(table)) {}
@@ -144,20 +182,19 @@ public:
                       << " is in no level of the table\n";
             return 1;
         }
-        static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
         std::ifstream in(root / relative);
         std::string line;
         int number = 0;
         int findings = 0;
         while (std::getline(in, line)) {
             ++number;
-            std::smatch match;
-            if (!std::regex_search(line, match, kInclude)) {
+            const std::optional<Include> include = IncludeOf(line);
+            if (!include) {
                 continue;
             }
-            const std::string header = match[2];
             const std::optional<std::string> forbidden =
-                match[1] == "\"" ? ForbiddenFolder(*level, relative, header) : ForbiddenLibrary(*level, header);
+                include->quoted ? ForbiddenFolder(*level, relative, include->header)
+                                : ForbiddenLibrary(*level, include->header);
             if (forbidden) {
                 std::cout << relative << ":" << number << ": " << level->folder << " may not include "
                           << *forbidden << "\n";
@@ -172,7 +209,8 @@ private:
     std::optional<std::string> ForbiddenFolder(const Level& level, const std::string& file,
                                                const std::string& header) const {
         std::string target = header;
-        if (header.find('/') == std::string::npos || header.rfind("../", 0) == 0 || header.rfind("./", 0) == 0) {
+        if (header.find('/') == std::string::npos || header.rfind("../", 0) == 0 ||
+            header.rfind("./", 0) == 0) {
             // Found beside the including file first.
             target = (fs::path(file).parent_path() / header).lexically_normal().generic_string();
         }
@@ -191,8 +229,9 @@ private:
 
     std::optional<std::string> ForbiddenLibrary(const Level& level, const std::string& header) const {
         for (const Library& library : table_.libraries) {
-            const bool named = std::any_of(library.patterns.begin(), library.patterns.end(),
-                                           [&](const std::string& pattern) { return Matches(header, pattern); });
+            const bool named =
+                std::any_of(library.patterns.begin(), library.patterns.end(),
+                            [&](const std::string& pattern) { return Matches(header, pattern); });
             if (named) {
                 if (level.libraries.contains("*") || level.libraries.contains(library.name)) {
                     return std::nullopt;
@@ -220,7 +259,8 @@ int CheckQuote(const fs::path& document, const std::vector<std::string>& rows) {
     int findings = 0;
     for (const std::string& row : rows) {
         if (!lines.contains(row)) {
-            std::cout << document.filename().string() << ": does not quote the levels row \"" << row << "\"\n";
+            std::cout << document.filename().string() << ": does not quote the levels row \"" << row
+                      << "\"\n";
             ++findings;
         }
     }

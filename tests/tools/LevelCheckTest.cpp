@@ -1,10 +1,9 @@
 // The level check run as CI runs it, on small trees laid out like the project's with the project's
 // own table of levels: a planted include against the table must fail with its file and line.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +19,9 @@ struct Planted {
     const char* expected; // the line the check must print; empty: the tree must pass
 };
 
-void PrintTo(const Planted& planted, std::ostream* out) { *out << planted.name << " (" << planted.file << ")"; }
+void PrintTo(const Planted& planted, std::ostream* out) {
+    *out << planted.name << " (" << planted.file << ")";
+}
 
 struct Outcome {
     int status = -1;
@@ -52,7 +53,8 @@ protected:
         fs::create_directories(root_ / "docs");
         fs::copy_file(QUILLORY_LEVELS_FILE, root_ / "docs" / "levels.txt");
         // A lawful file in every tree, so a pass is not a pass over nothing.
-        Write("board/Board.cpp", "#include \"board/Board.h\"\n#include \"pixels/Dab.h\"\n#include <vector>\n");
+        Write("board/Board.cpp",
+              "#include \"board/Board.h\"\n#include \"pixels/Dab.h\"\n#include <vector>\n");
         Write("tests/board/Any.cpp", "#include \"shell/Anything.h\"\n#include <SDL.h>\n");
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "board/Sound.cpp:2: board may not include shell"},
         Planted{"Upward", "pixels/Dab.h", "#pragma once\n#include \"board/ColoringBookManager.h\"\n",
                 "pixels/Dab.h:2: pixels may not include board"},
-        Planted{"EngineIntoTheApp", "engine/Frame.cpp", "#include <vector>\n#include \"scenes/PaintScene.h\"\n",
+        Planted{"EngineIntoTheApp", "engine/Frame.cpp",
+                "#include <vector>\n#include \"scenes/PaintScene.h\"\n",
                 "engine/Frame.cpp:2: engine may not include scenes"},
         Planted{"BackendSideways", "backend/devices/Gallery.cpp",
                 "#include \"platform/Gallery.h\"\n#include \"backend/sdl/SdlWindow.h\"\n",
@@ -98,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "board/Save.cpp:2: board may not include zstd"},
         Planted{"BesideItselfByARelativePath", "pixels/Fill.cpp", "\n#include \"../shell/Splash.h\"\n",
                 "pixels/Fill.cpp:2: pixels may not include shell"},
-        Planted{"AFolderOfNoLevel", "gadgets/Widget.cpp", "#include <string>\n", "gadgets/Widget.cpp:1: gadgets is in no level of the table"},
+        Planted{"AFolderOfNoLevel", "gadgets/Widget.cpp", "#include <string>\n",
+                "gadgets/Widget.cpp:1: gadgets is in no level of the table"},
         Planted{"TestsAreNoLevelsHeaders", "scenes/Probe.cpp", "\n#include \"tests/support/TestScene.h\"\n",
                 "scenes/Probe.cpp:2: scenes may not include tests"},
         Planted{"LawfulDownwardIncludes", "backend/headless/Session.cpp",
