@@ -2,7 +2,6 @@
 // lines and missing pictures, the version, the demo it runs without a display, and repeatable
 // headless runs.
 #include <gtest/gtest.h>
-#include <regex>
 
 #include "tests/e2e/E2eSession.h"
 
@@ -85,7 +84,9 @@ TEST_F(CommandLine, VersionPrintsTheProjectVersionAndStartsNothing) {
     ASSERT_TRUE(result.out.starts_with(head)) << Printed(result);
     // The line ends there, or the commit follows in brackets as one word.
     const std::string rest = result.out.substr(head.size());
-    EXPECT_TRUE(rest == "\n" || std::regex_match(rest, std::regex(R"( \([0-9A-Za-z._-]+\)\n)"))) << rest;
+    const bool commit = rest.starts_with(" (") && rest.ends_with(")\n") && rest.size() > 4 &&
+                        rest.find_first_of(" ()", 2) == rest.size() - 2;
+    EXPECT_TRUE(rest == "\n" || commit) << rest;
     EXPECT_FALSE(std::filesystem::exists(PathOf("data"))) << "a version query starts no session";
 }
 
