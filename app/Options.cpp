@@ -89,6 +89,10 @@ OptionsResult ParseOptions(std::span<const std::string_view> arguments,
             options.helpAsked = true;
             continue;
         }
+        if (argument == "--version") {
+            options.versionAsked = true;
+            continue;
+        }
         if (argument != "--size" && argument != "--data-dir" && argument != "--seed" &&
             argument != "--script") {
             return {std::nullopt, "unknown option '" + std::string(argument) + "'"};
@@ -117,12 +121,15 @@ std::string DefaultCacheFolder(const EnvironmentLookup& environment) {
 
 std::string_view UsageText() {
     return "usage: quillory [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE]\n"
+           "       quillory --help | --version\n"
            "  --headless       draw offscreen, without a window\n"
            "  --size WxH       window or offscreen size in pixels (default 1280x720)\n"
            "  --data-dir DIR   folder for saved pictures and settings\n"
            "                   (default $XDG_DATA_HOME/quillory or ~/.local/share/quillory)\n"
            "  --seed N         seed of the random numbers (default 1)\n"
-           "  --script FILE    run the commands in FILE, then exit\n";
+           "  --script FILE    run the commands in FILE, then exit\n"
+           "  --help, -h       print this and exit\n"
+           "  --version        print the version and exit\n";
 }
 
 } // namespace quillory

@@ -1,5 +1,6 @@
 // The command line of the quillory program and the folders it falls back to:
 //   quillory [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE]
+//   quillory --help | --version
 // Parsing never exits: it returns what it found or says what is wrong, for main() to report.
 #pragma once
 
@@ -22,6 +23,7 @@ struct Options {
     uint64_t seed = 1;
     std::optional<std::string> script;
     bool helpAsked = false;
+    bool versionAsked = false;
 };
 
 struct OptionsResult {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/AssetFolder.h"
 #include "app/DemoScript.h"
 #include "app/DesktopServices.h"
 #include "app/DeviceServices.h"
@@ -16,6 +17,7 @@
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/StderrLog.h"
+#include "app/Version.h"
 #include "app/WindowHost.h"
 #include "backend/headless/HeadlessAudio.h"
 #include "backend/sdl/SdlAssetLoader.h"
@@ -41,10 +43,6 @@ const char* Environment(const char* name) {
 bool IsSet(const char* name) {
     const char* value = Environment(name);
     return value != nullptr && value[0] != '\0';
-}
-
-std::string AssetFolder() {
-    return IsSet("QUILLORY_ASSETS") ? Environment("QUILLORY_ASSETS") : QUILLORY_ASSET_DIR;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -146,9 +144,9 @@ CompletionTiming CompletionsFor(const Plan& plan) {
 
 // The services and the engine, in the order they must be torn down (the engine first).
 struct AppSession {
-    AppSession(const Options& options, const Plan& plan, Log& log)
+    AppSession(const Options& options, const Plan& plan, const std::string& assetFolder, Log& log)
         : preferences(std::make_unique<SqlitePreferenceFile>(options.dataFolder, compressor, &log)),
-          sound(plan, log), assets(AssetFolder(), &log, &sound.Clips()), assetCache(assets),
+          sound(plan, log), assets(assetFolder, &log, &sound.Clips()), assetCache(assets),
           app(options.width, options.height, options.dataFolder, DefaultCacheFolder(Environment), log,
               plan.window ? UrlOpening::Launch : UrlOpening::LogOnly),
           devices(log), engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
@@ -205,12 +203,16 @@ RunOutcome RunFrames(AppSession& session, Plan& plan, const Options& options) {
 }
 
 RunOutcome RunWithOptions(const Options& options) {
+    const AssetFolderResult assetFolder = FindAssetFolder(ProgramAssetPlaces(Environment));
+    if (!assetFolder.folder) {
+        return {kFileProblem, assetFolder.error};
+    }
     StderrLog log;
     Plan plan;
     if (RunOutcome problem = MakePlan(options, plan); problem.exitStatus != 0) {
         return problem;
     }
-    AppSession session(options, plan, log);
+    AppSession session(options, plan, *assetFolder.folder, log);
     session.engine.LoadSceneNow(0);
     if (const auto missing = session.MissingAsset()) {
         return MissingAssetOutcome(*missing);
@@ -233,6 +235,10 @@ int RunQuillory(std::span<const std::string_view> arguments) {
     }
     if (parsed.options->helpAsked) {
         std::fwrite(UsageText().data(), 1, UsageText().size(), stdout);
+        return 0;
+    }
+    if (parsed.options->versionAsked) {
+        std::printf("%s\n", VersionLine().c_str());
         return 0;
     }
     const RunOutcome outcome = RunWithOptions(*parsed.options);

@@ -1,4 +1,5 @@
 // quillory [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE]
+// quillory --help | --version
 #include <string_view>
 #include <vector>
 

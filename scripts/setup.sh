@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quillory needs on Debian 12, then configures and builds one
-# CMake preset. Sourced by run.sh and test.sh; safe to run again (it installs only what is missing).
+# CMake preset. Sourced by run.sh, test.sh, package.sh and package-test.sh; safe to run again (it
+# installs only what is missing).
 set -euo pipefail
 
 QUILLORY_PACKAGES=(

@@ -33,6 +33,14 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(result.options->script, "s.txt");
 }
 
+TEST(Options, HelpAndVersionTakeNoValue) {
+    const OptionsResult result = Parse({"--version", "--headless", "-h"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_TRUE(result.options->versionAsked);
+    EXPECT_TRUE(result.options->helpAsked);
+    EXPECT_EQ(result.options->display, Display::Headless) << "--headless is an option, not a value";
+}
+
 TEST(Options, DefaultsOpenAWindowOfTheUsualSize) {
     const OptionsResult result = Parse({});
     ASSERT_TRUE(result.options) << result.error;
@@ -41,6 +49,8 @@ TEST(Options, DefaultsOpenAWindowOfTheUsualSize) {
     EXPECT_EQ(result.options->height, 720);
     EXPECT_EQ(result.options->seed, 1u);
     EXPECT_FALSE(result.options->script);
+    EXPECT_FALSE(result.options->helpAsked);
+    EXPECT_FALSE(result.options->versionAsked);
     EXPECT_EQ(result.options->dataFolder, "/home/kid/.local/share/quillory");
 }
 

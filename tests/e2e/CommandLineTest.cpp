@@ -1,5 +1,6 @@
 // The quillory program from the outside: exit statuses and messages for bad options, bad script
-// lines and missing pictures, the demo it runs without a display, and repeatable headless runs.
+// lines and missing pictures, the version, the demo it runs without a display, and repeatable
+// headless runs.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eSession.h"
@@ -36,6 +37,10 @@ struct BadOption {
     std::vector<std::string> arguments;
 };
 
+void PrintTo(const BadOption& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadOptions : public E2eSession, public ::testing::WithParamInterface<BadOption> {};
 
 TEST_P(BadOptions, ExitTwoWithTheUsage) {
@@ -60,6 +65,29 @@ TEST_F(CommandLine, MissingAssetExitsOneNamingTheFile) {
     EXPECT_EQ(result.status, 1) << Printed(result);
     EXPECT_EQ(CountLines(result.err, "missing or unreadable asset: " + PathOf("no-assets") + "/"), 1u)
         << Printed(result);
+}
+
+TEST_F(CommandLine, AssetVariableNamingNoFolderExitsOneBeforeAnythingStarts) {
+    const std::string script = WriteScript("script.txt", "wait 1\n");
+    const ProcessResult result = Run({"--headless", "--data-dir", PathOf("data"), "--script", script},
+                                     {{"QUILLORY_ASSETS", PathOf("gone")}});
+    EXPECT_EQ(result.status, 1) << Printed(result);
+    EXPECT_EQ(result.err, "quillory: QUILLORY_ASSETS names " + PathOf("gone") + ", which is not a folder\n");
+    EXPECT_FALSE(std::filesystem::exists(PathOf("data"))) << "no data folder for a run that cannot start";
+}
+
+TEST_F(CommandLine, VersionPrintsTheProjectVersionAndStartsNothing) {
+    const ProcessResult result = Run({"--headless", "--version", "--data-dir", PathOf("data")});
+    EXPECT_EQ(result.status, 0) << Printed(result);
+    EXPECT_EQ(result.err, "");
+    const std::string head = "quillory " QUILLORY_VERSION_FOR_TESTS;
+    ASSERT_TRUE(result.out.starts_with(head)) << Printed(result);
+    // The line ends there, or the commit follows in brackets as one word.
+    const std::string rest = result.out.substr(head.size());
+    const bool commit = rest.starts_with(" (") && rest.ends_with(")\n") && rest.size() > 4 &&
+                        rest.find_first_of(" ()", 2) == rest.size() - 2;
+    EXPECT_TRUE(rest == "\n" || commit) << rest;
+    EXPECT_FALSE(std::filesystem::exists(PathOf("data"))) << "a version query starts no session";
 }
 
 TEST_F(CommandLine, WithoutADisplayTheDemoRunsHeadlessAndSaysWhere) {
