@@ -3,6 +3,7 @@
 // keeps the undo history. One class, defined in one source file per concern:
 //   ColoringBookManager.cpp          canvas and set-up, clear, upload
 //   ColoringBookManagerStroke.cpp    the per-frame stroke loop
+//   ColoringBookManagerTools.cpp     the tool table: one row per DrawMode
 //   ColoringBookManagerBrushes.cpp   round dabs, lines, pattern bytes
 //   ColoringBookManagerFills.cpp     paint bucket fills
 //   ColoringBookManagerAreaLock.cpp  the lock mask of the touched outline region
@@ -16,6 +17,8 @@
 //   2. MousePaint: gate (pointer over the board, not over the UI), press stage (lock mask, first
 //      stamp), release stage (history snapshot), paint stage (dab, fill or spaced spray stamp),
 //      line stage (a line of dabs when the pointer moved more than brushSize canvas pixels).
+//      What a stage does for the current tool is read from the tool's row (ToolRow), so a new
+//      tool is a row there and a button in the scene, not a case in each stage.
 //   3. UpdateTexture: upload the canvas once if anything changed.
 #pragma once
 
@@ -42,6 +45,8 @@ public:
     enum class DrawMode { Pencil = 0, Marker = 1, Spray = 2, Sticker = 3, Pattern = 4, Magic = 5 };
 
     // Scene settings and state, in their documented order. Public fields are set by the scene.
+    // The formatter leaves the table alone, so the numbers stay in one column.
+    // clang-format off
     std::shared_ptr<Material> maskTexMaterial;          // 1: material for colouring pages
 private:
     std::shared_ptr<Texture> maskTex;                   // 2: readable copy of the outline picture
@@ -121,6 +126,7 @@ private:
     UiRaycaster* m_Raycaster = nullptr;                 // 64
     EventSystem* m_EventSystem = nullptr;               // 65
     bool clickOnUI = false;                             // 66
+    // clang-format on
 
     // Beyond the documented state: the canvas rows changed since the last upload, [begin, end).
     int dirtyRowBegin = 0;
@@ -205,11 +211,44 @@ private:
     bool BoardRaycast();
     void UpdatePosition();
     CanvasPoint OntoCanvas(int x, int y) const;
-    // A dab or a fill at a canvas pixel, with the rows it may change marked for the upload.
+    // A dab, a fill or a stamp at a canvas pixel, with the rows it may change marked for the upload.
     using CanvasOperation = void (ColoringBookManager::*)(int, int);
     void Dab(int x, int y, CanvasOperation dab);
     void Fill(int x, int y, CanvasOperation fill);
+    void StampAt(int x, int y, CanvasOperation stamp);
     void MarkStampRows(int y);
+
+    // The tool table (ColoringBookManagerTools.cpp): what each DrawMode does at each stage of a
+    // stroke. Operations are members of the board; a null one is a stage the tool leaves alone.
+    using LineOperation = void (ColoringBookManager::*)(Vec2 start, Vec2 end);
+    using ControlOperation = void (ColoringBookManager::*)();
+    enum class BucketLine { Drawn, Skipped };    // the line stage while paintBucketMode is on
+    enum class StrokeHistory { Snapshot, None }; // what the release of a stroke records
+    struct BucketFill {
+        CanvasOperation outline = nullptr; // on a colouring page: the outline picture's region
+        CanvasOperation blank = nullptr;   // on a blank sheet: the canvas's own region
+    };
+    struct ToolRow {
+        DrawMode mode; // the row's index in the table
+        // Press stage: once, where the press lands.
+        CanvasOperation pressStamp = nullptr;
+        // Paint stage, every held frame, the press frame included: the fill while the bucket is
+        // on, else the dab, else the spaced stamp once the pointer is 2 * sprayModeWidthHalf / 3
+        // screen pixels from the last one.
+        BucketFill fill{}; // none: the tool cannot turn the bucket on
+        CanvasOperation dab = nullptr;
+        CanvasOperation spacedStamp = nullptr;
+        // Line stage: joins a move longer than brushSize canvas pixels.
+        LineOperation line = nullptr;
+        BucketLine lineWithBucket = BucketLine::Drawn;
+        // Release stage. No default: a row that leaves it out draws a missing-initializer warning.
+        StrokeHistory history;
+        // A new brush size re-cuts the tool's stamp.
+        ControlOperation resize = nullptr;
+
+        bool UsesBucket() const { return fill.outline != nullptr; }
+    };
+    static const ToolRow& Tool(DrawMode mode);
 
     // Round brushes and lines.
     void DrawCircle(int x, int y);

@@ -105,7 +105,8 @@ void ColoringBookManager::OnStickerButtonClicked(int num) {
     selectedSticker = num;
     const auto& sticker = stickers[static_cast<size_t>(selectedSticker)];
     auto sprite = Sprite::Whole(sticker);
-    if (static_cast<size_t>(num) < buttonStickers.size() && buttonStickers[static_cast<size_t>(num)] != nullptr) {
+    if (static_cast<size_t>(num) < buttonStickers.size() &&
+        buttonStickers[static_cast<size_t>(num)] != nullptr) {
         buttonStickers[static_cast<size_t>(num)]->sprite = sprite;
     }
     if (brushColorImage != nullptr) {
@@ -132,10 +133,8 @@ void ColoringBookManager::OnChangeBrushSizeButtonClicked(int num) {
     Tint(buttonBrushesSize[static_cast<size_t>(num)], kBlack);
     paintBucketMode = false;
     OnChangeBrushSizeMenuButtonClicked();
-    if (drawMode == DrawMode::Sticker) {
-        OnStickerButtonClicked();
-    } else if (drawMode == DrawMode::Spray) {
-        ReadSprayModeTexture();
+    if (const ControlOperation resize = Tool(drawMode).resize) {
+        (this->*resize)();
     }
 }
 
@@ -144,7 +143,7 @@ void ColoringBookManager::OnChangeBrushSizeMenuButtonClicked() {
         Tint(button, kWhite);
     }
     Tint(paintBucketButton, kBucketNormal);
-    const bool bucketTool = drawMode == DrawMode::Pencil || drawMode == DrawMode::Pattern;
+    const bool bucketTool = Tool(drawMode).UsesBucket();
     if (!bucketTool) {
         paintBucketMode = false;
     }
@@ -161,7 +160,9 @@ void ColoringBookManager::OnChangeBrushSizeMenuButtonClicked() {
     }
 }
 
-void ColoringBookManager::SetPaintBucketMode(bool value) { paintBucketMode = value; }
+void ColoringBookManager::SetPaintBucketMode(bool value) {
+    paintBucketMode = value;
+}
 
 void ColoringBookManager::LoadSetting() {
     ApplyMusicIcon();
@@ -214,6 +215,8 @@ void ColoringBookManager::GotoPreviousLevel() {
     Platform().scenes->LoadScene(Platform().scenes->ActiveSceneIndex() - 1);
 }
 
-void ColoringBookManager::QuitApplication() { Platform().app->Quit(); }
+void ColoringBookManager::QuitApplication() {
+    Platform().app->Quit();
+}
 
 } // namespace quillory

@@ -1,5 +1,6 @@
 // The per-frame stroke loop: reads the primary pointer once per frame and turns a press, a hold
 // or a release over the board into canvas positions and tool calls, in a fixed order of stages.
+// Which calls a stage makes is the current tool's row of the tool table (ColoringBookManagerTools.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -14,8 +15,9 @@ constexpr float kMagicColorInterval = 0.1f; // seconds of game time
 constexpr int kBoardLayerMask = 1;          // layer 0 only
 constexpr std::string_view kBoardName = "PaintingBoard";
 
-int Trunc(float value) { return static_cast<int>(value); }
-
+int Trunc(float value) {
+    return static_cast<int>(value);
+}
 
 } // namespace
 
@@ -78,7 +80,8 @@ bool ColoringBookManager::BoardRaycast() {
 
 void ColoringBookManager::UpdatePosition() {
     pixelUVOld = pixelUV;
-    pixelUV = {hit.textureCoord.x * static_cast<float>(texWidth), hit.textureCoord.y * static_cast<float>(texHeight)};
+    pixelUV = {hit.textureCoord.x * static_cast<float>(texWidth),
+               hit.textureCoord.y * static_cast<float>(texHeight)};
     if (wentOutside) {
         wentOutside = false;
         pixelUVOld = pixelUV;
@@ -109,7 +112,9 @@ void ColoringBookManager::MousePaint() {
             wentOutside = true;
             return;
         }
-        RecordSnapshot();
+        if (Tool(drawMode).history == StrokeHistory::Snapshot) {
+            RecordSnapshot();
+        }
     }
     if (down) {
         if (!BoardRaycast()) {
@@ -137,55 +142,29 @@ bool ColoringBookManager::PressStage(Vec2 screen) {
         return false;
     }
     UpdatePosition();
-    const int x = Trunc(pixelUV.x);
-    const int y = Trunc(pixelUV.y);
-    if (drawMode == DrawMode::Spray) {
-        lastPaintedSprayModePos = screen;
-        DrawSprayBrush(x, y);
-        MarkStampRows(y);
-    } else if (drawMode == DrawMode::Sticker) {
-        DrawSticker(x, y);
-        MarkStampRows(y);
+    const ToolRow& tool = Tool(drawMode);
+    if (tool.spacedStamp != nullptr) {
+        lastPaintedSprayModePos = screen; // the spacing counts from the press
+    }
+    if (tool.pressStamp != nullptr) {
+        StampAt(Trunc(pixelUV.x), Trunc(pixelUV.y), tool.pressStamp);
     }
     textureNeedsUpdate = true;
     return true;
 }
 
 void ColoringBookManager::PaintAt(int x, int y, Vec2 screen) {
-    switch (drawMode) {
-    case DrawMode::Pencil:
-        if (paintBucketMode) {
-            Fill(x, y, maskTex ? &ColoringBookManager::FloodFillMaskOnlyWithThreshold
-                               : &ColoringBookManager::FloodFillWithTreshold);
-        } else {
-            Dab(x, y, &ColoringBookManager::DrawCircle);
-        }
-        break;
-    case DrawMode::Marker:
-        Dab(x, y, &ColoringBookManager::DrawAdditiveCircle);
-        break;
-    case DrawMode::Spray: {
-        const float spacing = static_cast<float>(2 * sprayModeWidthHalf) / 3.0f;
+    const ToolRow& tool = Tool(drawMode);
+    if (paintBucketMode && tool.UsesBucket()) {
+        Fill(x, y, maskTex ? tool.fill.outline : tool.fill.blank);
+    } else if (tool.dab != nullptr) {
+        Dab(x, y, tool.dab);
+    } else if (tool.spacedStamp != nullptr) {
+        const float spacing = static_cast<float>(2 * sprayModeWidthHalf) / 3.0f; // screen pixels
         if (Distance(lastPaintedSprayModePos, screen) >= spacing) {
             lastPaintedSprayModePos = screen;
-            DrawSprayBrush(x, y);
-            MarkStampRows(y);
+            StampAt(x, y, tool.spacedStamp);
         }
-        break;
-    }
-    case DrawMode::Sticker:
-        break; // stamped once, in the press stage
-    case DrawMode::Pattern:
-        if (paintBucketMode) {
-            Fill(x, y, maskTex ? &ColoringBookManager::FloodFillPatternMaskOnlyWithThreshold
-                               : &ColoringBookManager::FloodFillPatternWithTreshold);
-        } else {
-            Dab(x, y, &ColoringBookManager::DrawPatternCircle);
-        }
-        break;
-    case DrawMode::Magic:
-        Dab(x, y, &ColoringBookManager::DrawMagicCircle);
-        break;
     }
 }
 
@@ -198,6 +177,11 @@ void ColoringBookManager::Fill(int x, int y, CanvasOperation fill) {
     const auto [cx, cy] = OntoCanvas(x, y);
     (this->*fill)(cx, cy);
     MarkRowsChanged(0, texHeight);
+}
+
+void ColoringBookManager::StampAt(int x, int y, CanvasOperation stamp) {
+    (this->*stamp)(x, y);
+    MarkStampRows(y);
 }
 
 void ColoringBookManager::MarkStampRows(int y) {
@@ -217,24 +201,9 @@ void ColoringBookManager::LineStage(bool pressed) {
     if (!(Distance(pixelUV, pixelUVOld) > static_cast<float>(brushSize))) {
         return;
     }
-    switch (drawMode) {
-    case DrawMode::Pencil:
-        DrawLine(pixelUVOld, pixelUV);
-        break;
-    case DrawMode::Marker:
-        DrawAdditiveLine(pixelUVOld, pixelUV);
-        break;
-    case DrawMode::Pattern:
-        if (!paintBucketMode) {
-            DrawLineWithPattern(pixelUVOld, pixelUV);
-        }
-        break;
-    case DrawMode::Magic:
-        DrawMagicLine(pixelUVOld, pixelUV);
-        break;
-    case DrawMode::Spray:
-    case DrawMode::Sticker:
-        break;
+    const ToolRow& tool = Tool(drawMode);
+    if (tool.line != nullptr && !(paintBucketMode && tool.lineWithBucket == BucketLine::Skipped)) {
+        (this->*tool.line)(pixelUVOld, pixelUV);
     }
     MarkRowsChanged(Trunc(std::min(pixelUVOld.y, pixelUV.y)) - brushSize - 1,
                     Trunc(std::max(pixelUVOld.y, pixelUV.y)) + brushSize + 2);

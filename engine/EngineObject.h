@@ -33,6 +33,7 @@ public:
     void SetActive(bool active) override;
 
     Transform& GetTransform() override { return transform_; }
+    const Transform& GetTransform() const override { return transform_; }
     SceneObject* Parent() const override { return parent_; }
     void SetParent(SceneObject* parent) override;
     int ChildCount() const override { return static_cast<int>(children_.size()); }

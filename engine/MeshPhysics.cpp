@@ -86,7 +86,7 @@ bool MeshPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, in
     bool found = false;
     double nearest = maxDistance;
     for (EngineObject* object : world_.LiveObjects()) {
-        const auto* collider = object->Get<MeshCollider>();
+        auto* collider = object->Get<MeshCollider>();
         if (collider == nullptr || collider->sharedMesh == nullptr || !object->ActiveInHierarchy() ||
             !OnLayers(*object, layerMask)) {
             continue;
@@ -111,7 +111,7 @@ bool MeshPhysics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, in
             }
             found = true;
             nearest = at->distance;
-            hit.collider = const_cast<MeshCollider*>(collider);
+            hit.collider = collider;
             hit.distance = static_cast<float>(at->distance);
             hit.point = ray.origin + ray.direction * static_cast<float>(at->along);
             hit.textureCoord = Interpolate(mesh, a, b, c, *at);

@@ -22,7 +22,7 @@ const SceneObject* LayoutParent(const SceneObject& object) {
 Vec2 UiSystem::HierarchyScale(const SceneObject* object) {
     Vec2 scale{1.0f, 1.0f};
     for (; object != nullptr; object = object->Parent()) {
-        const Vec3& local = const_cast<SceneObject*>(object)->GetTransform().localScale;
+        const Vec3& local = object->GetTransform().localScale;
         scale = {scale.x * local.x, scale.y * local.y};
     }
     return scale;

@@ -19,10 +19,11 @@ namespace quillory {
 
 // World position of an object: parents' positions and scales applied, no rotation.
 inline Vec3 WorldPosition(const SceneObject& object) {
-    Vec3 position = const_cast<SceneObject&>(object).GetTransform().localPosition;
+    Vec3 position = object.GetTransform().localPosition;
     for (SceneObject* parent = object.Parent(); parent != nullptr; parent = parent->Parent()) {
         const Transform& t = parent->GetTransform();
-        position = {t.localPosition.x + position.x * t.localScale.x, t.localPosition.y + position.y * t.localScale.y,
+        position = {t.localPosition.x + position.x * t.localScale.x,
+                    t.localPosition.y + position.y * t.localScale.y,
                     t.localPosition.z + position.z * t.localScale.z};
     }
     return position;
@@ -94,7 +95,8 @@ public:
 
 private:
     std::pair<std::string, std::shared_ptr<Texture>>* Find(std::string_view name) {
-        auto it = std::find_if(inputs_.begin(), inputs_.end(), [&](const auto& slot) { return slot.first == name; });
+        auto it = std::find_if(inputs_.begin(), inputs_.end(),
+                               [&](const auto& slot) { return slot.first == name; });
         return it == inputs_.end() ? nullptr : &*it;
     }
     const std::pair<std::string, std::shared_ptr<Texture>>* Find(std::string_view name) const {
@@ -122,7 +124,8 @@ public:
         }
         const Vec3 origin = WorldPosition(Owner());
         const Vec3 scale = Owner().GetTransform().localScale;
-        Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vec3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                std::numeric_limits<float>::max()};
         Vec3 hi = lo * -1.0f;
         for (const Vec3& v : holder->mesh->vertices) {
             const Vec3 w{origin.x + v.x * scale.x, origin.y + v.y * scale.y, origin.z + v.z * scale.z};
@@ -175,7 +178,9 @@ public:
                 static_cast<float>((world.y - (eye.y - h)) * std::max(1, PixelHeight()) / (2.0 * h)),
                 world.z - eye.z};
     }
-    Ray ScreenPointToRay(Vec2 screen) const { return {ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), {0, 0, 1}}; }
+    Ray ScreenPointToRay(Vec2 screen) const {
+        return {ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), {0, 0, 1}};
+    }
 };
 
 } // namespace quillory

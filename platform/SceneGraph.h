@@ -69,6 +69,7 @@ public:
     virtual void SetActive(bool active) = 0;
 
     virtual Transform& GetTransform() = 0;
+    virtual const Transform& GetTransform() const = 0;
     virtual SceneObject* Parent() const = 0;
     virtual void SetParent(SceneObject* parent) = 0;
     virtual int ChildCount() const = 0;
@@ -85,8 +86,7 @@ public:
     virtual Component& ComponentAt(int index) const = 0;
 
     // Attaches a component; the object takes ownership and the engine starts calling its hooks.
-    template <typename T, typename... Args>
-    T& Add(Args&&... args) {
+    template <typename T, typename... Args> T& Add(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         AddComponent(std::move(component));
@@ -94,8 +94,7 @@ public:
     }
 
     // The first component of type T on this object, or nullptr.
-    template <typename T>
-    T* Get() const {
+    template <typename T> T* Get() const {
         for (int i = 0; i < ComponentCount(); ++i) {
             if (auto* found = dynamic_cast<T*>(&ComponentAt(i))) {
                 return found;

@@ -1,6 +1,7 @@
 #include "scenes/PaintScene.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "board/ColoringBookManager.h"
@@ -50,17 +51,44 @@ ColoringBookManager& BuildBoard(SceneControl& scenes, const UiBuilder& ui, Camer
     return manager;
 }
 
+// The chooser a tool button opens beside the palette; the other one closes.
+enum class Picker { None, Stickers, Patterns };
+
+// A button of the tool palette: what the board does for it is the board's row for the tool it
+// selects (ColoringBookManagerTools.cpp). The eraser is the pencil with the eraser colour.
+struct ToolButton {
+    const char* name;
+    const char* icon;
+    void (ColoringBookManager::*select)();
+    Picker picker;
+};
+
+// Top to bottom, below the home button.
+constexpr ToolButton kToolButtons[] = {
+    {"PencilButton", "icons/pencil.png", &ColoringBookManager::OnPencilButtonClicked, Picker::None},
+    {"MarkerButton", "icons/marker.png", &ColoringBookManager::OnMarkerButtonClicked, Picker::None},
+    {"SprayButton", "icons/spray.png", &ColoringBookManager::OnSprayButtonClicked, Picker::None},
+    {"MagicButton", "icons/magic.png", &ColoringBookManager::OnMagicButtonClicked, Picker::None},
+    {"EraserButton", "icons/eraser.png", &ColoringBookManager::OnEraserButtonClicked, Picker::None},
+    {"StickerButton", "icons/sticker.png", &ColoringBookManager::OnStickerButtonClicked, Picker::Stickers},
+    {"PatternButton", "icons/pattern.png", &ColoringBookManager::OnPatternButtonClicked, Picker::Patterns},
+};
+
 // What the tool buttons change besides the board: the highlight and which picker is open.
 struct ToolState {
     SceneObject* highlight = nullptr;
     SceneObject* stickers = nullptr;
     SceneObject* patterns = nullptr;
 
-    void Show(SceneObject* picker) const {
-        for (SceneObject* each : {stickers, patterns}) {
-            if (each != nullptr) {
-                each->SetActive(each == picker);
-            }
+    void Show(Picker open) const {
+        ShowIf(stickers, open == Picker::Stickers);
+        ShowIf(patterns, open == Picker::Patterns);
+    }
+
+private:
+    static void ShowIf(SceneObject* picker, bool shown) {
+        if (picker != nullptr) {
+            picker->SetActive(shown);
         }
     }
 };
@@ -69,8 +97,8 @@ struct ToolState {
 class PaintControls {
 public:
     PaintControls(UiBuilder& ui, ColoringBookManager& board)
-        : ui_(ui), board_(board), layout_(ui.Width(), ui.Height(), static_cast<int>(content::kPalette.size())),
-          root_(ui.Root()) {}
+        : ui_(ui), board_(board),
+          layout_(ui.Width(), ui.Height(), static_cast<int>(content::kPalette.size())), root_(ui.Root()) {}
 
     void Build() {
         Panels();
@@ -79,16 +107,18 @@ public:
         RightStrip();
         Colours();
         ColoringBookManager* board = &board_;
-        pickers_->stickers = &Picker("StickerPicker", "StickerChoice", content::kStickers.size(), board_.buttonStickers,
-                                     [board](int i) { board->OnStickerButtonClicked(i); });
-        pickers_->patterns = &Picker("PatternPicker", "PatternChoice", content::kPatterns.size(), board_.buttonPatterns,
-                                     [board](int i) { board->OnPatternButtonClicked(i); });
-        pickers_->Show(nullptr);
+        pickers_->stickers =
+            &BuildPicker("StickerPicker", "StickerChoice", content::kStickers.size(), board_.buttonStickers,
+                         [board](int i) { board->OnStickerButtonClicked(i); });
+        pickers_->patterns =
+            &BuildPicker("PatternPicker", "PatternChoice", content::kPatterns.size(), board_.buttonPatterns,
+                         [board](int i) { board->OnPatternButtonClicked(i); });
+        pickers_->Show(Picker::None);
         Watermark();
     }
 
 private:
-    static constexpr int kLeftSlots = 8;  // home and seven tools
+    static constexpr int kLeftSlots = 1 + static_cast<int>(std::size(kToolButtons)); // home and the tools
     static constexpr int kRightSlots = 6; // preview, four sizes, bucket
     static constexpr int kTopSlots = 6;
 
@@ -124,31 +154,14 @@ private:
         ColoringBookManager* board = &board_;
         ui_.Button("HomeButton", root_, layout_.Left(0), ui_.Picture("icons/home.png"),
                    Clicked([board] { board->OnHomeButtonClicked(); }));
-        struct Tool {
-            const char* name;
-            const char* icon;
-            void (ColoringBookManager::*select)();
-            int picker; // 0 none, 1 stickers, 2 patterns
-        };
-        const Tool tools[] = {
-            {"PencilButton", "icons/pencil.png", &ColoringBookManager::OnPencilButtonClicked, 0},
-            {"MarkerButton", "icons/marker.png", &ColoringBookManager::OnMarkerButtonClicked, 0},
-            {"SprayButton", "icons/spray.png", &ColoringBookManager::OnSprayButtonClicked, 0},
-            {"MagicButton", "icons/magic.png", &ColoringBookManager::OnMagicButtonClicked, 0},
-            {"EraserButton", "icons/eraser.png", &ColoringBookManager::OnEraserButtonClicked, 0},
-            {"StickerButton", "icons/sticker.png", &ColoringBookManager::OnStickerButtonClicked, 1},
-            {"PatternButton", "icons/pattern.png", &ColoringBookManager::OnPatternButtonClicked, 2},
-        };
         int slot = 1;
-        for (const Tool& tool : tools) {
+        for (const ToolButton& tool : kToolButtons) {
             const Placement place = layout_.Left(slot++);
             ui_.Button(tool.name, root_, place, ui_.Picture(tool.icon),
                        Clicked([board, tool, place, pickers = pickers_] {
                            (board->*tool.select)();
                            pickers->highlight->Get<UiRect>()->position = place.position;
-                           pickers->Show(tool.picker == 1 ? pickers->stickers
-                                         : tool.picker == 2 ? pickers->patterns
-                                                            : nullptr);
+                           pickers->Show(tool.picker);
                        }));
         }
     }
@@ -158,8 +171,9 @@ private:
                    Clicked([board = &board_] { board->OnScreenshotButtonClicked(); }));
         board_.musicButtonOn = ui_.Picture("icons/music-on.png");
         board_.musicButtonOff = ui_.Picture("icons/music-off.png");
-        board_.musicButtonController = &ui_.Button("MusicButton", root_, layout_.Top(1), board_.musicButtonOn,
-                                                   Clicked([board = &board_] { board->OnMusicControllerButtonClicked(); }));
+        board_.musicButtonController =
+            &ui_.Button("MusicButton", root_, layout_.Top(1), board_.musicButtonOn,
+                        Clicked([board = &board_] { board->OnMusicControllerButtonClicked(); }));
         ui_.Button("ThemeButton", root_, layout_.Top(2), ui_.Picture("icons/theme.png"),
                    Clicked([board = &board_] { board->OnChangeThemeButtonClicked(false); }));
         ui_.Button("ClearButton", root_, layout_.Top(3), ui_.Picture("icons/clear.png"),
@@ -176,18 +190,21 @@ private:
         const auto dot = ui_.Picture("icons/size.png");
         for (size_t i = 0; i < content::kBrushSizes.size(); ++i) {
             const int index = static_cast<int>(i);
-            UiButton& button = ui_.Button("SizeButton" + std::to_string(i), root_, layout_.Right(1 + index), dot,
-                                          Clicked([board = &board_, index] { board->OnChangeBrushSizeButtonClicked(index); }));
+            UiButton& button = ui_.Button(
+                "SizeButton" + std::to_string(i), root_, layout_.Right(1 + index), dot,
+                Clicked([board = &board_, index] { board->OnChangeBrushSizeButtonClicked(index); }));
             // The dot inside shows how big the brush is; the button itself keeps the full target.
-            const float share = 0.25f + 0.6f * static_cast<float>(i) / static_cast<float>(content::kBrushSizes.size() - 1);
+            const float share =
+                0.25f + 0.6f * static_cast<float>(i) / static_cast<float>(content::kBrushSizes.size() - 1);
             const float side = layout_.Button() * share;
-            UiImage& inner = ui_.Image("SizeDot", button.Owner(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {side, side}}, dot,
-                                       {0.45f, 0.5f, 0.58f, 1.0f});
+            UiImage& inner =
+                ui_.Image("SizeDot", button.Owner(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {side, side}}, dot,
+                          {0.45f, 0.5f, 0.58f, 1.0f});
             inner.raycastTarget = false;
             board_.buttonBrushesSize.push_back(&button);
         }
-        board_.paintBucketButton = &ui_.Button("BucketButton", root_, layout_.Right(5), ui_.Picture("icons/bucket.png"),
-                                               Clicked([board = &board_] {
+        board_.paintBucketButton = &ui_.Button("BucketButton", root_, layout_.Right(5),
+                                               ui_.Picture("icons/bucket.png"), Clicked([board = &board_] {
                                                    board->SetPaintBucketMode(true);
                                                    board->OnChangeBrushSizeMenuButtonClicked();
                                                }));
@@ -197,14 +214,15 @@ private:
         const auto blob = ui_.Picture("icons/colour.png");
         for (size_t i = 0; i < content::kPalette.size(); ++i) {
             const int index = static_cast<int>(i);
-            UiButton& button = ui_.Button("ColorButton" + std::to_string(i), root_, layout_.Colour(index), blob,
-                                          Clicked([board = &board_, index] { board->OnChangeColorButtonClicked(index); }));
+            UiButton& button =
+                ui_.Button("ColorButton" + std::to_string(i), root_, layout_.Colour(index), blob,
+                           Clicked([board = &board_, index] { board->OnChangeColorButtonClicked(index); }));
             board_.buttonColors.push_back(button.Owner().Get<UiImage>());
         }
     }
 
-    SceneObject& Picker(const char* panelName, const char* choiceName, size_t count, std::vector<UiImage*>& images,
-                        const std::function<void(int)>& choose) {
+    SceneObject& BuildPicker(const char* panelName, const char* choiceName, size_t count,
+                             std::vector<UiImage*>& images, const std::function<void(int)>& choose) {
         const int n = static_cast<int>(count);
         // Choices are placed in screen terms, so the group covers the screen; it draws nothing itself.
         SceneObject& group = ui_.Panel(std::string(panelName) + "Choices", root_,
@@ -212,8 +230,8 @@ private:
         group.Get<UiImage>()->raycastTarget = false;
         ui_.Panel(panelName, group, layout_.PickerPanel(n), {1.0f, 1.0f, 1.0f, 0.8f});
         for (int i = 0; i < n; ++i) {
-            UiButton& button = ui_.Button(choiceName + std::to_string(i), group, layout_.Choice(i, n), nullptr,
-                                          Clicked([choose, i] { choose(i); }));
+            UiButton& button = ui_.Button(choiceName + std::to_string(i), group, layout_.Choice(i, n),
+                                          nullptr, Clicked([choose, i] { choose(i); }));
             images.push_back(button.Owner().Get<UiImage>());
         }
         return group;

@@ -10,7 +10,9 @@ public:
     using DrawMode = ColoringBookManager::DrawMode;
 
     static int RedoIndex(const ColoringBookManager& m) { return m.redoIndex; }
-    static int SnapshotCount(const ColoringBookManager& m) { return m.undoPixels ? m.undoPixels->Count() : 0; }
+    static int SnapshotCount(const ColoringBookManager& m) {
+        return m.undoPixels ? m.undoPixels->Count() : 0;
+    }
     static std::vector<uint8_t> Snapshot(ColoringBookManager& m, int index) {
         std::vector<uint8_t> out(m.pixels.size());
         m.undoPixels->CopyOut(index, out);
@@ -32,6 +34,7 @@ public:
     static void SetBrushSize(ColoringBookManager& m, int size) { m.brushSize = size; }
     static void SetPaintColor(ColoringBookManager& m, ByteColor color) { m.paintColor = color; }
     static void SetBucket(ColoringBookManager& m, bool on) { m.paintBucketMode = on; }
+    static void SetMagicColor(ColoringBookManager& m, ByteColor color) { m.magicColor = color; }
     static void SetPattern(ColoringBookManager& m, std::vector<uint8_t> bytes, int size) {
         m.patternBrushBytes = std::move(bytes);
         m.customPatternWidth = m.customPatternHeight = size;

@@ -1,6 +1,6 @@
-// Services the browser and menu tests share: app services that record the URLs opened, a
-// preference store that counts the string reads per key (a read is a thumbnail decode), and
-// pictures made of one colour.
+// Services the browser and scene tests share: app services that record the URLs opened, a
+// preference store that counts the string reads per key (a read is a thumbnail decode), assets
+// held in memory, finding and clicking a scene's objects by name, and pictures of one colour.
 #pragma once
 
 #include <algorithm>
@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "pixels/Base64.h"
 #include "platform/App.h"
+#include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/Preferences.h"
 
@@ -64,6 +68,39 @@ public:
 private:
     PreferenceStore& inner_;
 };
+
+// Hands out a small picture per path (the same one each time) and a clip named after its file.
+class MemoryAssets : public AssetLoader {
+public:
+    std::shared_ptr<Texture> LoadTexture(std::string_view path) override {
+        auto& texture = textures[std::string(path)];
+        if (texture == nullptr) {
+            texture = std::make_shared<Texture>(8, 8);
+        }
+        return texture;
+    }
+    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
+        return std::make_shared<AudioClip>(AudioClip{std::string(path), 1});
+    }
+    std::map<std::string, std::shared_ptr<Texture>> textures;
+};
+
+// A real scene's object by name; a missing one throws, which fails the test.
+inline SceneObject& FindByName(const Engine& engine, std::string_view name) {
+    SceneObject* found = engine.GetServices().scenes->FindObject(name);
+    if (found == nullptr) {
+        throw std::runtime_error("no object named " + std::string(name));
+    }
+    return *found;
+}
+
+// A press and a release, a frame of 1/60 s each, at the middle of the object's rectangle on the
+// screen.
+inline void ClickByName(Engine& engine, FrameDrawer& drawer, std::string_view name) {
+    const Vec2 at = engine.GetServices().ui->ScreenRect(FindByName(engine, name)).Center();
+    engine.RunFrame({true, true, false, at}, 1.0 / 60.0, drawer);
+    engine.RunFrame({false, false, true, at}, 1.0 / 60.0, drawer);
+}
 
 // Names a parameterised test after its case's `name` field.
 struct CaseName {

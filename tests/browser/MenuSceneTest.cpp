@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <stdexcept>
 
 #include "board/ColoringBookManager.h"
 #include "browser/ScrollListManagercopy.h"
@@ -25,22 +24,6 @@ namespace {
 using ::testing::ElementsAre;
 using Probe = ScrollListManagerProbe;
 
-// Hands out a small picture per path (the same one each time) and a clip named after its file.
-class MemoryAssets : public AssetLoader {
-public:
-    std::shared_ptr<Texture> LoadTexture(std::string_view path) override {
-        auto& texture = textures[std::string(path)];
-        if (texture == nullptr) {
-            texture = std::make_shared<Texture>(8, 8);
-        }
-        return texture;
-    }
-    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
-        return std::make_shared<AudioClip>(AudioClip{std::string(path), 1});
-    }
-    std::map<std::string, std::shared_ptr<Texture>> textures;
-};
-
 class MenuScenes : public ::testing::Test {
 protected:
     MenuScenes() : preferences_(std::make_unique<MemoryBacking>(stored_)) {
@@ -56,20 +39,9 @@ protected:
     }
 
     SceneControl& Scenes() { return *engine_.GetServices().scenes; }
-    SceneObject& Find(std::string_view name) {
-        SceneObject* found = Scenes().FindObject(name);
-        if (found == nullptr) {
-            throw std::runtime_error("no object named " + std::string(name)); // fails the test
-        }
-        return *found;
-    }
+    SceneObject& Find(std::string_view name) { return FindByName(engine_, name); }
     void Frame(PointerState pointer = {}) { engine_.RunFrame(pointer, 1.0 / 60.0, drawer_); }
-    // A press and a release at the middle of the object's rectangle on the screen.
-    void Click(std::string_view name) {
-        const Vec2 at = engine_.GetServices().ui->ScreenRect(Find(name)).Center();
-        Frame({true, true, false, at});
-        Frame({false, false, true, at});
-    }
+    void Click(std::string_view name) { ClickByName(engine_, drawer_, name); }
     void OpenMenu() {
         engine_.LoadSceneNow(std::string(kMainSceneName));
         Frame();
@@ -120,7 +92,9 @@ struct ReturnCase {
     bool coloringOpen;
     bool paintingOpen;
 };
-void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReturnCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MenuReturn : public MenuScenes, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -137,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(MenuScenes, MenuReturn,
                                            ReturnCase{"from_a_page", "ColoringList3", true, false},
                                            ReturnCase{"from_a_sheet", "PaintingList11", false, true},
                                            ReturnCase{"foreign_key", "ColoringListX", false, false}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ReturnCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(MenuScenes, ColouringTilesFollowTheBoardsOutlineOrder) {
     OpenMenu();
