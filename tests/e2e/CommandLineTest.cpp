@@ -1,5 +1,6 @@
 // The quillory program from the outside: exit statuses and messages for bad options, bad script
-// lines and missing pictures, the demo it runs without a display, and repeatable headless runs.
+// lines and missing pictures, a full file, the demo it runs without a display, and repeatable
+// headless runs.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eSession.h"
@@ -29,6 +30,19 @@ TEST_F(CommandLine, MistakeFoundWhileRunningAlsoNamesItsLine) {
     const ProcessResult result = RunScriptText("wait 1\nrelease\n");
     EXPECT_EQ(result.status, 2) << Printed(result);
     EXPECT_NE(result.err.find("script.txt:2: the pointer is not down"), std::string::npos) << Printed(result);
+}
+
+// With SIGXFSZ left at its default, the first write past the limit would end the program without
+// a word; ignored, it is a write that fails and is reported like any other. A second of sound is
+// 176 KB; the limit leaves room for the messages, which go to a file too.
+TEST_F(CommandLine, AFileSizeLimitGivesAWriteErrorNotASignal) {
+    const std::string script = WriteScript("script.txt", "wait 60\nsound heard.wav\n");
+    Bounds bounds;
+    bounds.limits[RLIMIT_FSIZE] = 16 * 1024; // bytes
+    const ProcessResult result = RunBounded(
+        {"--headless", "--size", "320x180", "--data-dir", PathOf("data"), "--script", script}, bounds);
+    EXPECT_EQ(result.status, 1) << Printed(result);
+    EXPECT_EQ(CountLines(result.err, "script.txt:2: cannot write sound: heard.wav"), 1u) << Printed(result);
 }
 
 struct BadOption {
