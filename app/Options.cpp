@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/Echo.h"
+
 namespace quillory {
 
 namespace {
@@ -51,7 +53,7 @@ bool ApplyValue(std::string_view name, std::string_view value, Options& options,
         const auto size = ParseSize(value);
         if (!size) {
             error = "--size wants WxH, each " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
-                    ", not '" + std::string(value) + "'";
+                    ", not '" + Echo(value) + "'";
             return false;
         }
         options.width = size->first;
@@ -59,7 +61,7 @@ bool ApplyValue(std::string_view name, std::string_view value, Options& options,
     } else if (name == "--seed") {
         const auto seed = ParseSeed(value);
         if (!seed) {
-            error = "--seed wants a whole number >= 0, not '" + std::string(value) + "'";
+            error = "--seed wants a whole number >= 0, not '" + Echo(value) + "'";
             return false;
         }
         options.seed = *seed;
@@ -95,7 +97,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> arguments,
         }
         if (argument != "--size" && argument != "--data-dir" && argument != "--seed" &&
             argument != "--script") {
-            return {std::nullopt, "unknown option '" + std::string(argument) + "'"};
+            return {std::nullopt, "unknown option '" + Echo(argument) + "'"};
         }
         if (i + 1 == arguments.size()) {
             return {std::nullopt, std::string(argument) + " wants a value"};

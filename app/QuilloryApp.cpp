@@ -1,17 +1,19 @@
 #include "app/QuilloryApp.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/AssetFolder.h"
 #include "app/DemoScript.h"
 #include "app/DesktopServices.h"
 #include "app/DeviceServices.h"
+#include "app/Echo.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
 #include "app/ScriptCommands.h"
@@ -45,14 +47,25 @@ bool IsSet(const char* name) {
     return value != nullptr && value[0] != '\0';
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// The script, parsed as it is read, so the file is never held whole; a script that cannot be
+// opened or read is one line and status 1 (a folder would read as an empty script otherwise).
+RunOutcome ReadScript(const std::string& path, ParsedScript& script) {
+    const std::string cannot = "quillory: cannot read the script " + Echo(path) + ": ";
+    auto reason = [] { return std::string(errno != 0 ? std::strerror(errno) : "reading it failed"); };
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        return {kFileProblem, cannot + std::strerror(EISDIR)};
+    }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return std::nullopt;
+        return {kFileProblem, cannot + reason()};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return file.bad() ? std::nullopt : std::optional(text.str());
+    script = ParseScript(file, SessionCommands());
+    if (file.bad()) {
+        return {kFileProblem, cannot + reason()};
+    }
+    return {};
 }
 
 bool MakeFolder(const std::string& path) {
@@ -64,7 +77,7 @@ bool MakeFolder(const std::string& path) {
 // What runs: the window, a script (in the window or headless) or the demo (headless).
 struct Plan {
     std::unique_ptr<SdlWindow> window; // none: headless
-    std::string scriptText;
+    ParsedScript script;
     std::string scriptName;
     std::string outputFolder; // where relative script paths go
     bool scripted = false;
@@ -86,33 +99,31 @@ RunOutcome ChooseDisplay(const Options& options, Plan& plan) {
     }
     if (plan.scripted) {
         std::fprintf(stderr, "quillory: no display (%s); running %s headless\n", why.c_str(),
-                     plan.scriptName.c_str());
+                     Echo(plan.scriptName).c_str());
         return {};
     }
     plan.outputFolder = options.dataFolder + "/demo";
     if (!MakeFolder(plan.outputFolder)) {
-        return {kFileProblem, "quillory: cannot create the folder " + plan.outputFolder};
+        return {kFileProblem, "quillory: cannot create the folder " + Echo(plan.outputFolder)};
     }
     std::fprintf(stderr, "quillory: no display (%s); running the built-in demo headless, screenshots in %s\n",
-                 why.c_str(), plan.outputFolder.c_str());
+                 why.c_str(), Echo(plan.outputFolder).c_str());
     plan.scripted = true;
     plan.scriptName = "demo";
-    plan.scriptText = DemoScript(options.width, options.height);
+    plan.script = ParseScript(DemoScript(options.width, options.height), SessionCommands());
     return {};
 }
 
 RunOutcome MakePlan(const Options& options, Plan& plan) {
     if (!MakeFolder(options.dataFolder)) {
-        return {kFileProblem, "quillory: cannot create the data folder " + options.dataFolder};
+        return {kFileProblem, "quillory: cannot create the data folder " + Echo(options.dataFolder)};
     }
     if (options.script) {
-        const auto text = ReadWholeFile(*options.script);
-        if (!text) {
-            return {kFileProblem, "quillory: cannot read the script " + *options.script};
+        if (RunOutcome problem = ReadScript(*options.script, plan.script); problem.exitStatus != 0) {
+            return problem;
         }
         plan.scripted = true;
         plan.scriptName = *options.script;
-        plan.scriptText = *text;
     }
     return ChooseDisplay(options, plan);
 }
@@ -177,8 +188,7 @@ struct AppSession {
 RunOutcome RunScripted(AppSession& session, FrameHost& host, const Plan& plan, int height) {
     ScriptContext context{session.engine, host, height, plan.outputFolder};
     context.heard = session.sound.memory.get();
-    const ParsedScript script = ParseScript(plan.scriptText, SessionCommands());
-    return RunScript(context, script, plan.scriptName, [&session] { return session.MissingAsset(); });
+    return RunScript(context, plan.script, plan.scriptName, [&session] { return session.MissingAsset(); });
 }
 
 RunOutcome RunFrames(AppSession& session, Plan& plan, const Options& options) {

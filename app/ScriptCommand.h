@@ -14,7 +14,7 @@ namespace quillory {
 struct ScriptContext;
 
 enum class ArgKind {
-    Number,  // a finite decimal number, fractions allowed
+    Number,  // a decimal number within [min, max], fractions allowed (so never NaN or infinite)
     Integer, // a whole number within [min, max]
     Word,    // one word without spaces
     Rest,    // the rest of the line, spaces included; only as the last argument
@@ -23,7 +23,7 @@ enum class ArgKind {
 struct ArgRule {
     ArgKind kind;
     std::string_view name; // as the usage line shows it: X, N, FILE
-    int min = INT_MIN;
+    int min = INT_MIN;     // the range of a Number or an Integer
     int max = INT_MAX;
 };
 

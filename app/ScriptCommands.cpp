@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/Echo.h"
 #include "app/ScriptContext.h"
 #include "backend/headless/WavFile.h"
 #include "backend/services/PngFiles.h"
@@ -16,6 +17,19 @@ namespace {
 using Args = std::span<const ScriptArg>;
 
 constexpr int kLastPage = static_cast<int>(content::kPages.size()) - 1;
+// Script positions, window pixels either way from the origin: far past any window (8192 pixels at
+// most), near enough that a position is exact as a float and every pixel it gives fits an int.
+constexpr int kFarthest = 1'000'000;
+
+// "cannot write canvas: FILE: why": a writer's message starts with the path, which is echoed cut.
+CommandResult CannotWrite(std::string_view what, const std::string& path, std::string_view message) {
+    const std::string named = path + ": ";
+    if (message.starts_with(named)) {
+        message.remove_prefix(named.size());
+    }
+    return CommandResult::Failed("cannot write " + std::string(what) + ": " + Echo(path) + ": " +
+                                 std::string(message));
+}
 
 CommandResult Wait(ScriptContext& context, Args args) {
     return context.RunFrames(args[0].integer);
@@ -97,7 +111,7 @@ CommandResult Click(ScriptContext& context, Args args) {
         }
     });
     if (target == nullptr) {
-        return CommandResult::Error("no active UI object named '" + args[0].text + "'");
+        return CommandResult::Error("no active UI object named '" + Echo(args[0].text) + "'");
     }
     return Tap(context, services.ui->ScreenRect(*target).Center());
 }
@@ -123,10 +137,9 @@ CommandResult Screenshot(ScriptContext& context, Args args) {
         std::copy_n(frame.bytes.begin() + static_cast<ptrdiff_t>(pixel * 4), 3,
                     rgb.begin() + static_cast<ptrdiff_t>(pixel * 3));
     }
-    const PngResult written =
-        WritePng(context.OutputPath(args[0].text), rgb, frame.width, frame.height, PngChannels::Rgb);
-    return written ? CommandResult::Ok()
-                   : CommandResult::Failed("cannot write screenshot: " + written.message);
+    const std::string path = context.OutputPath(args[0].text);
+    const PngResult written = WritePng(path, rgb, frame.width, frame.height, PngChannels::Rgb);
+    return written ? CommandResult::Ok() : CannotWrite("screenshot", path, written.message);
 }
 
 CommandResult Canvas(ScriptContext& context, Args args) {
@@ -134,9 +147,10 @@ CommandResult Canvas(ScriptContext& context, Args args) {
     if (board == nullptr) {
         return CommandResult::Error("no board in the active scene (open one with open-board)");
     }
-    const PngResult written = WritePng(context.OutputPath(args[0].text), board->Canvas(),
-                                       board->CanvasWidth(), board->CanvasHeight(), PngChannels::Rgba);
-    return written ? CommandResult::Ok() : CommandResult::Failed("cannot write canvas: " + written.message);
+    const std::string path = context.OutputPath(args[0].text);
+    const PngResult written =
+        WritePng(path, board->Canvas(), board->CanvasWidth(), board->CanvasHeight(), PngChannels::Rgba);
+    return written ? CommandResult::Ok() : CannotWrite("canvas", path, written.message);
 }
 
 // What the run has played since it began or since the last sound line; a window run plays to the
@@ -148,14 +162,18 @@ CommandResult Sound(ScriptContext& context, Args args) {
     const bool written = WriteWav(context.OutputPath(args[0].text), context.heard->Heard(),
                                   HeadlessAudio::kRate, static_cast<int>(SoundMixer::kOutputChannels));
     context.heard->ForgetHeard();
-    return written ? CommandResult::Ok() : CommandResult::Failed("cannot write sound: " + args[0].text);
+    return written ? CommandResult::Ok() : CommandResult::Failed("cannot write sound: " + Echo(args[0].text));
 }
 
-const ArgRule kX{ArgKind::Number, "X"};
-const ArgRule kY{ArgKind::Number, "Y"};
+constexpr ArgRule Position(std::string_view name) {
+    return {ArgKind::Number, name, -kFarthest, kFarthest};
+}
+
+constexpr ArgRule kX = Position("X");
+constexpr ArgRule kY = Position("Y");
 const ArgRule kFile{ArgKind::Rest, "FILE"};
-const std::vector<ArgRule> kStroke{{ArgKind::Number, "X1"}, {ArgKind::Number, "Y1"}, {ArgKind::Number, "X2"},
-                                   {ArgKind::Number, "Y2"}, {ArgKind::Integer, "N", 1}};
+const std::vector<ArgRule> kStroke{
+    Position("X1"), Position("Y1"), Position("X2"), Position("Y2"), {ArgKind::Integer, "N", 1}};
 
 const std::vector<ScriptCommand> kCommands = {
     {"wait", {{ArgKind::Integer, "N", 0}}, Wait},

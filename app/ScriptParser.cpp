@@ -1,8 +1,12 @@
 #include "app/ScriptParser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <cmath>
+#include <climits>
+#include <sstream>
+
+#include "app/Echo.h"
 
 namespace quillory {
 
@@ -27,24 +31,32 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
+// " -1 to 11" or " 0 or more": the range of a rule, for messages.
+std::string RangeOf(const ArgRule& rule) {
+    return rule.max == INT_MAX ? " " + std::to_string(rule.min) + " or more"
+                               : " " + std::to_string(rule.min) + " to " + std::to_string(rule.max);
+}
+
 std::optional<std::string> ReadArg(const ArgRule& rule, std::string_view text, ScriptArg& arg) {
     const char* end = text.data() + text.size();
     switch (rule.kind) {
     case ArgKind::Number: {
         const auto [stop, error] = std::from_chars(text.data(), end, arg.number);
-        if (error != std::errc() || stop != end || !std::isfinite(arg.number)) {
-            return std::string(rule.name) + " must be a number, not '" + std::string(text) + "'";
+        if ((error != std::errc() && error != std::errc::result_out_of_range) || stop != end) {
+            return std::string(rule.name) + " must be a number, not '" + Echo(text) + "'";
+        }
+        // NaN fails both comparisons, so it goes with the infinities and the numbers out of range.
+        if (error != std::errc() || !(arg.number >= rule.min && arg.number <= rule.max)) {
+            return std::string(rule.name) + " must be a number from" + RangeOf(rule) + ", not '" +
+                   Echo(text) + "'";
         }
         return std::nullopt;
     }
     case ArgKind::Integer: {
         const auto [stop, error] = std::from_chars(text.data(), end, arg.integer);
         if (error != std::errc() || stop != end || arg.integer < rule.min || arg.integer > rule.max) {
-            std::string range = rule.max == INT_MAX
-                                    ? std::to_string(rule.min) + " or more"
-                                    : std::to_string(rule.min) + " to " + std::to_string(rule.max);
-            return std::string(rule.name) + " must be a whole number " + range + ", not '" +
-                   std::string(text) + "'";
+            return std::string(rule.name) + " must be a whole number" + RangeOf(rule) + ", not '" +
+                   Echo(text) + "'";
         }
         return std::nullopt;
     }
@@ -72,9 +84,53 @@ std::optional<std::string> ReadLine(std::string_view rest, const ScriptCommand& 
         }
     }
     if (!Trim(rest).empty()) {
-        return std::string(command.name) + ": too many arguments: '" + std::string(Trim(rest)) +
+        return std::string(command.name) + ": too many arguments: '" + Echo(Trim(rest)) +
                "' (usage: " + UsageOf(command) + ")";
     }
+    return std::nullopt;
+}
+
+// The next line without its end, "\r\n" or "\n"; nullopt at the end of the input or after a read
+// error. At most kMaxLineLength + 1 characters are read into the buffer: a longer line comes back
+// at that length, and the rest of it is never read.
+std::optional<std::string_view> ReadRawLine(std::istream& input, std::span<char> buffer) {
+    input.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    auto length = static_cast<size_t>(input.gcount());
+    if (input.bad() || (length == 0 && !input)) {
+        return std::nullopt; // nothing left, or a line that could not be read whole
+    }
+    const bool full = input.fail() && !input.eof();
+    if (!full && !input.eof()) {
+        --length; // the '\n', read but not stored
+    }
+    std::string_view line(buffer.data(), length);
+    if (!full && !line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    if (full) {
+        input.clear(input.rdstate() & ~std::ios::failbit);
+    }
+    return line;
+}
+
+// Adds the line's command to the script; the problem when it has one.
+std::optional<std::string> ParseLine(std::string_view raw, int number,
+                                     std::span<const ScriptCommand> commands, ParsedScript& script) {
+    std::string_view rest = Trim(raw);
+    if (rest.empty() || rest.front() == '#') {
+        return std::nullopt;
+    }
+    const std::string_view name = NextWord(rest);
+    const auto command = std::find_if(commands.begin(), commands.end(),
+                                      [&](const ScriptCommand& c) { return c.name == name; });
+    if (command == commands.end()) {
+        return "unknown command '" + Echo(name) + "'";
+    }
+    ScriptLine line{number, &*command, {}};
+    if (auto problem = ReadLine(rest, *command, line)) {
+        return problem;
+    }
+    script.lines.push_back(std::move(line));
     return std::nullopt;
 }
 
@@ -89,34 +145,34 @@ std::string UsageOf(const ScriptCommand& command) {
     return usage;
 }
 
-ParsedScript ParseScript(std::string_view text, std::span<const ScriptCommand> commands) {
+ParsedScript ParseScript(std::istream& input, std::span<const ScriptCommand> commands) {
     ParsedScript script;
-    int number = 0;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size());
-        std::string_view raw = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
+    std::array<char, kMaxLineLength + 2> buffer{}; // the line, a '\r' and the end getline writes
+    for (int number = 1;; ++number) {
+        const std::optional<std::string_view> raw = ReadRawLine(input, buffer);
+        if (!raw) {
+            return script;
         }
-        std::string_view rest = Trim(raw);
-        if (rest.empty() || rest.front() == '#') {
-            continue;
+        if (raw->size() > kMaxLineLength) {
+            return {{},
+                    ScriptProblem{number, "the line is longer than " + std::to_string(kMaxLineLength) +
+                                              " characters"}};
         }
-        const std::string_view name = NextWord(rest);
-        const auto command = std::find_if(commands.begin(), commands.end(),
-                                          [&](const ScriptCommand& c) { return c.name == name; });
-        if (command == commands.end()) {
-            return {{}, ScriptProblem{number, "unknown command '" + std::string(name) + "'"}};
+        if (auto problem = ParseLine(*raw, number, commands, script)) {
+            return {{}, ScriptProblem{number, std::move(*problem)}};
         }
-        ScriptLine line{number, &*command, {}};
-        if (auto problem = ReadLine(rest, *command, line)) {
-            return {{}, ScriptProblem{number, *problem}};
+        if (number == INT_MAX) {
+            if (input.peek() == std::istream::traits_type::eof()) {
+                return script;
+            }
+            return {{}, ScriptProblem{number, "the script goes on past the last line that can be counted"}};
         }
-        script.lines.push_back(std::move(line));
     }
-    return script;
+}
+
+ParsedScript ParseScript(std::string_view text, std::span<const ScriptCommand> commands) {
+    std::istringstream input{std::string(text)};
+    return ParseScript(input, commands);
 }
 
 } // namespace quillory

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/Echo.h"
+
 namespace quillory {
 
 namespace {
@@ -8,13 +10,13 @@ constexpr int kScriptMistake = 2;
 constexpr int kFileProblem = 1;
 
 std::string At(const std::string& scriptName, int line) {
-    return scriptName + ":" + std::to_string(line) + ": ";
+    return Echo(scriptName) + ":" + std::to_string(line) + ": ";
 }
 
 } // namespace
 
 RunOutcome MissingAssetOutcome(const std::string& path) {
-    return {kFileProblem, "quillory: missing or unreadable asset: " + path};
+    return {kFileProblem, "quillory: missing or unreadable asset: " + Echo(path)};
 }
 
 RunOutcome RunScript(ScriptContext& context, const ParsedScript& script, const std::string& scriptName,

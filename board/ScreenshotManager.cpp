@@ -1,6 +1,7 @@
 #include "board/ScreenshotManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace quillory {
@@ -27,6 +28,16 @@ bool OnAndroid(const Services& platform) {
     return platform.app != nullptr && platform.app->Kind() == PlatformKind::Android;
 }
 
+// Where a capture's file goes: the cache folder on Android (the gallery and the share sheet take it
+// from there), the persistent data folder elsewhere. Empty without the services to write it.
+std::string CapturePath(const Services& platform, bool android, const std::string& name) {
+    if (platform.app == nullptr || platform.files == nullptr) {
+        return {};
+    }
+    return android ? platform.files->JoinPath(platform.app->TemporaryCacheFolder(), name)
+                   : platform.app->PersistentDataFolder() + "/" + name;
+}
+
 } // namespace
 
 int ScreenshotManager::ScreenShotNumber(const PreferenceStore& preferences) {
@@ -43,6 +54,20 @@ std::string ScreenshotManager::FormatDate(LocalDate date) {
     return text;
 }
 
+std::optional<int> ScreenshotManager::NextFreeNumber(const Services& platform, std::string_view fileName,
+                                                     int last, LocalDate date) {
+    const bool android = OnAndroid(platform);
+    int number = last;
+    for (int tried = 0; tried < INT_MAX; ++tried) {
+        number = number >= 1 && number < INT_MAX ? number + 1 : 1;
+        const std::string path = CapturePath(platform, android, FileNameFor(fileName, number, date));
+        if (path.empty() || !platform.files->Exists(path)) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string ScreenshotManager::FileNameFor(std::string_view fileName, int number, LocalDate date) {
     return std::string(fileName) + "_" + std::to_string(number) + "_" + FormatDate(date) + ".jpg";
 }
@@ -51,15 +76,21 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
                                         std::string albumName, bool callback) {
     // First step, at once: the number, the name and the message.
     const LocalDate date = Today(platform);
-    int number = 1;
-    if (platform.preferences != nullptr) {
-        number = ScreenShotNumber(*platform.preferences) + 1;
-        ScreenShotNumber(*platform.preferences, number);
+    const int last = platform.preferences != nullptr ? ScreenShotNumber(*platform.preferences) : 0;
+    const std::optional<int> number = NextFreeNumber(platform, fileName, last, date);
+    if (number && platform.preferences != nullptr) {
+        ScreenShotNumber(*platform.preferences, *number);
     }
-    const std::string screenshotFilename = FileNameFor(fileName, number, date);
-    Info(platform, "Save screenshot " + screenshotFilename);
-    const std::string share(kShareMessage);
     const bool android = OnAndroid(platform);
+    const std::string screenshotFilename = number ? FileNameFor(fileName, *number, date) : std::string();
+    // No path: nothing is written, so no earlier capture can be replaced.
+    const std::string path = number ? CapturePath(platform, android, screenshotFilename) : std::string();
+    if (number) {
+        Info(platform, "Save screenshot " + screenshotFilename);
+    } else {
+        Warn(platform, "Every capture number has a file already; the picture is not stored");
+    }
+    const std::string share(kShareMessage);
     if (android) {
         Info(platform, "Android platform detected");
     }
@@ -70,11 +101,9 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
     co_await WaitNextFrame{};
 
     const std::vector<uint8_t> jpeg = Encode(platform, *texture);
-    if (!jpeg.empty() && platform.app != nullptr && platform.files != nullptr) {
+    if (!jpeg.empty() && !path.empty()) {
+        WriteFile(platform, path, jpeg);
         if (android) {
-            const std::string path =
-                platform.files->JoinPath(platform.app->TemporaryCacheFolder(), screenshotFilename);
-            WriteFile(platform, path, jpeg);
             if (platform.gallery != nullptr) {
                 platform.gallery->SaveImage(jpeg, albumName, screenshotFilename);
             }
@@ -82,8 +111,6 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
             if (platform.share != nullptr) {
                 platform.share->NewRequest().AddFile(path).SetSubject(albumName).SetText(share).Share();
             }
-        } else {
-            WriteFile(platform, platform.app->PersistentDataFolder() + "/" + screenshotFilename, jpeg);
         }
     }
     texture.reset();

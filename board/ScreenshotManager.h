@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ public:
     static constexpr std::string_view kShareMessage =
         "I drew this painting! ^_^\nDo you like drawing too? Then install Quillory!";
 
-    // Captures started so far, kept in the preference store; a write waits for the next flush.
+    // The number of the last capture started, kept in the preference store; a write waits for the
+    // next flush.
     static int ScreenShotNumber(const PreferenceStore& preferences);
     static void ScreenShotNumber(PreferenceStore& preferences, int value);
 
@@ -37,6 +39,13 @@ public:
     // sheet; elsewhere it goes to the persistent data folder only.
     static Routine SaveForPaint(const Services& platform, RectF rect, std::string fileName,
                                 std::string albumName = std::string(kDefaultAlbum), bool callback = false);
+
+    // The number of the capture after `last`: one more, back to 1 after the largest int (or after
+    // a counter that is not positive), then past every number whose file is already where the
+    // capture would go, so a capture never replaces an earlier one. nullopt when every number is
+    // taken.
+    static std::optional<int> NextFreeNumber(const Services& platform, std::string_view fileName, int last,
+                                             LocalDate date);
 
     // "MyPicture", 7 and 5 March 2024 give "MyPicture_7_05-03-24.jpg".
     static std::string FileNameFor(std::string_view fileName, int number, LocalDate date);

@@ -1,5 +1,6 @@
-// Whole-file writes and the platform's way of joining a folder and a file name. A write replaces
-// any file of that name; a failure comes back with the reason, for the caller to look at.
+// Whole-file writes, whether a name is taken, and the platform's way of joining a folder and a file
+// name. A write replaces any file of that name; a failure comes back with the reason, for the caller
+// to look at.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ public:
     virtual ~FileSystem() = default;
     [[nodiscard]] virtual FileWriteResult WriteWholeFile(std::string_view path,
                                                          std::span<const uint8_t> bytes) = 0;
+    // Whether something (a file, a folder, a link even to nothing) has this name, so a write there
+    // would replace it; false when the name is free or cannot be looked up.
+    virtual bool Exists(std::string_view path) const = 0;
     virtual std::string JoinPath(std::string_view folder, std::string_view name) const = 0;
 };
 

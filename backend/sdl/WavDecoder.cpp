@@ -28,6 +28,10 @@ std::optional<std::vector<int16_t>> DecodeWav(const std::string& path, SampleLay
                           static_cast<Uint8>(layout.channels), layout.rate) < 0) {
         return std::nullopt;
     }
+    if (wav.length == 0) {
+        // An empty data chunk (SDL gives no buffer for it) is a clip of silence, whatever the layout.
+        return std::vector<int16_t>{};
+    }
     std::vector<Uint8> work(static_cast<size_t>(wav.length) * static_cast<size_t>(convert.len_mult));
     std::memcpy(work.data(), wav.bytes, wav.length);
     convert.buf = work.data();
@@ -40,7 +44,9 @@ std::optional<std::vector<int16_t>> DecodeWav(const std::string& path, SampleLay
     const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(layout.channels);
     std::vector<int16_t> samples(static_cast<size_t>(bytes) / frameBytes *
                                  static_cast<size_t>(layout.channels));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
+    }
     return samples;
 }
 

@@ -15,7 +15,8 @@ struct SampleLayout {
     int channels = 2; // interleaved
 };
 
-// nullopt when the file is missing, is not a WAV file or cannot be converted.
+// nullopt when the file is missing, is not a WAV file or cannot be converted. A file with no whole
+// frame of sound (an empty data chunk) gives an empty clip, which plays as nothing.
 std::optional<std::vector<int16_t>> DecodeWav(const std::string& path, SampleLayout layout);
 
 } // namespace quillory

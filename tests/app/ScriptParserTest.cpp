@@ -1,8 +1,11 @@
-// Session scripts against the real command table: what a good script turns into, and the line
-// number and reason given for every kind of mistake.
+// Session scripts against the real command table: what a good script turns into, the line number
+// and reason given for every kind of mistake, the bounds on lines, positions and echoed input, and
+// how little of a stream the parser reads.
 #include "app/ScriptParser.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
 
 #include "app/ScriptCommands.h"
 #include "tests/storage/TestSupport.h"
@@ -12,6 +15,23 @@ namespace {
 
 ParsedScript Parse(std::string_view text) {
     return ParseScript(text, SessionCommands());
+}
+
+ParsedScript Parse(std::istream& input) {
+    return ParseScript(input, SessionCommands());
+}
+
+// The line padded with spaces to `length` characters.
+std::string Padded(const std::string& line, size_t length) {
+    return line + std::string(length - line.size(), ' ');
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
 }
 
 TEST(ScriptParser, ReadsCommandsAndSkipsCommentsAndBlankLines) {
@@ -68,8 +88,137 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"drag_without_steps", "drag 0 0 9 9 0\n", 1, "N must be a whole number 1 or more"},
         Mistake{"page_past_the_last", "open-board k 12\n", 1, "INDEX must be a whole number -1 to 11"},
         Mistake{"screenshot_without_file", "screenshot   \n", 1, "missing FILE"},
-        Mistake{"mistake_after_good_lines", "wait 1\n\nwait 2\ncanvas\n", 4, "canvas: missing FILE"}),
+        Mistake{"mistake_after_good_lines", "wait 1\n\nwait 2\ncanvas\n", 4, "canvas: missing FILE"},
+        Mistake{"line_of_4097_characters", "wait 1\n" + Padded("wait 1", 4097) + "\nwait 1\n", 2,
+                "the line is longer than 4096 characters"},
+        Mistake{"long_comment", "#" + std::string(5000, 'c') + "\n", 1, "the line is longer than 4096"},
+        Mistake{"long_last_line_without_end", "wait 1\n" + std::string(10000, 'x'), 2,
+                "the line is longer than 4096"},
+        Mistake{"long_line_of_zero_bytes", std::string(5000, '\0'), 1, "the line is longer than 4096"},
+        Mistake{"positive_infinity", "press inf 300\n", 1,
+                "press: X must be a number from -1000000 to 1000000, not 'inf'"},
+        Mistake{"negative_infinity", "tap 5 -infinity\n", 1, "Y must be a number from -1000000 to 1000000"},
+        Mistake{"not_a_number", "move nan 5\n", 1, "X must be a number from -1000000 to 1000000, not 'nan'"},
+        Mistake{"past_a_float", "press 1e39 300\n", 1,
+                "X must be a number from -1000000 to 1000000, not '1e39'"},
+        Mistake{"past_a_double", "press 2 1e400\n", 1,
+                "Y must be a number from -1000000 to 1000000, not '1e400'"},
+        Mistake{"a_pixel_past_a_million", "move 1000001 5\n", 1,
+                "X must be a number from -1000000 to 1000000"},
+        Mistake{"half_a_pixel_past_a_million", "drag 0 0 0 -1000000.5 3\n", 1,
+                "Y2 must be a number from -1000000 to 1000000"},
+        Mistake{"long_unknown_command", std::string(300, 'j') + " 3\n", 1,
+                "unknown command '" + std::string(200, 'j') + "...'"},
+        Mistake{"long_bad_number", "tap " + std::string(300, '9') + "x 5\n", 1,
+                "X must be a number, not '" + std::string(200, '9') + "...'"},
+        Mistake{"long_number_out_of_range", "tap " + std::string(300, '9') + " 5\n", 1,
+                "to 1000000, not '" + std::string(200, '9') + "...'"},
+        Mistake{"long_bad_whole_number", "wait " + std::string(300, '1') + "\n", 1,
+                "or more, not '" + std::string(200, '1') + "...'"},
+        Mistake{"many_extra_arguments", "release" + Repeated(" now", 100) + "\n", 1,
+                "too many arguments: '" + Repeated("now ", 50).substr(0, 200) + "...' (usage: release)"}),
     testing::CaseName{});
+
+struct Accepted {
+    std::string name;
+    std::string script;
+    std::vector<double> numbers; // the Number arguments of its one command, in order
+};
+
+class ScriptAccepted : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(ScriptAccepted, GivesOneCommandWithThesePositions) {
+    const ParsedScript script = Parse(GetParam().script);
+    ASSERT_FALSE(script.problem) << script.problem->message;
+    ASSERT_EQ(script.lines.size(), 1u);
+    std::vector<double> numbers;
+    for (const ScriptArg& arg : script.lines[0].args) {
+        numbers.push_back(arg.number);
+    }
+    numbers.resize(GetParam().numbers.size());
+    EXPECT_EQ(numbers, GetParam().numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptAccepted,
+    ::testing::Values(
+        Accepted{"line_of_exactly_4096_characters", Padded("press 1 2", 4096) + "\n", {1, 2}},
+        Accepted{"4096_characters_and_a_windows_line_end", Padded("press 1 2", 4096) + "\r\n", {1, 2}},
+        Accepted{"4096_characters_at_the_end", "\n" + Padded("press 1 2", 4096), {1, 2}},
+        Accepted{"a_million_either_way", "drag -1000000 1000000 1e6 -1e6 2", {-1e6, 1e6, 1e6, -1e6}},
+        Accepted{"fractions_inside_the_bound", "move 999999.75 -0.5", {999999.75, -0.5}}),
+    testing::CaseName{});
+
+// A stream that hands out `prefix`, then `fill` without end (or, told so, fails), and counts what
+// it handed out: the parser must stop reading at the end of the first bad line.
+class EndlessInput : public std::streambuf {
+public:
+    EndlessInput(std::string prefix, char fill, bool failAfterPrefix = false)
+        : prefix_(std::move(prefix)), fill_(fill), fail_(failAfterPrefix) {}
+    size_t handedOut() const { return handedOut_ + static_cast<size_t>(gptr() - eback()); }
+
+protected:
+    int_type underflow() override {
+        handedOut_ += static_cast<size_t>(gptr() - eback());
+        if (offset_ < prefix_.size()) {
+            chunk_ = prefix_.substr(offset_, 64);
+            offset_ += chunk_.size();
+        } else if (fail_) {
+            throw std::runtime_error("the disk went away"); // what a failing file read does
+        } else {
+            chunk_.assign(64, fill_);
+        }
+        setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+        return traits_type::to_int_type(chunk_[0]);
+    }
+
+private:
+    std::string prefix_;
+    char fill_;
+    bool fail_;
+    size_t offset_ = 0;
+    size_t handedOut_ = 0;
+    std::string chunk_;
+};
+
+struct EndlessCase {
+    std::string name;
+    std::string prefix; // then `fill` without end
+    char fill;
+    int line;
+    std::string message;
+    size_t mostRead; // characters
+};
+
+class EndlessScript : public ::testing::TestWithParam<EndlessCase> {};
+
+TEST_P(EndlessScript, IsReadNoFurtherThanItsFirstBadLine) {
+    EndlessInput source(GetParam().prefix, GetParam().fill);
+    std::istream input(&source);
+    const ParsedScript script = Parse(input);
+    ASSERT_TRUE(script.problem);
+    EXPECT_EQ(script.problem->line, GetParam().line);
+    EXPECT_EQ(script.problem->message, GetParam().message);
+    EXPECT_LE(source.handedOut(), GetParam().mostRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, EndlessScript,
+    ::testing::Values(
+        // One line at most, and the block read ahead past it.
+        EndlessCase{"LineWithoutEnd", "wait 1\n", '\0', 2, "the line is longer than 4096 characters",
+                    7 + kMaxLineLength + 2 + 64},
+        EndlessCase{"MistakeBeforeIt", "wait 1\nfly\n", 'w', 2, "unknown command 'fly'", 64}),
+    testing::CaseName{});
+
+TEST(ScriptParser, AReadErrorIsLeftOnTheStreamNotTakenForAMistake) {
+    EndlessInput source("wait 1\nwai", 'w', true);
+    std::istream input(&source);
+    const ParsedScript script = Parse(input);
+    EXPECT_TRUE(input.bad());
+    EXPECT_FALSE(script.problem) << "line 2 was cut by the failure, not written so: "
+                                 << script.problem->message;
+}
 
 } // namespace
 } // namespace quillory

@@ -152,6 +152,28 @@ TEST_F(ScriptRunnerTest, UnwritableFileFailsWithStatusOne) {
         << outcome.message;
 }
 
+// A name, a file or a script name of any length is echoed cut to 200 characters and "...".
+TEST_F(ScriptRunnerTest, EchoedNamesAreCut) {
+    const std::string longName(300, 'n');
+    const std::string cut = std::string(200, 'n') + "...";
+    EXPECT_EQ(RunText("click " + longName).message, "test.txt:1: no active UI object named '" + cut + "'");
+
+    const std::string folderName = "missing-" + std::string(300, 'f');
+    const RunOutcome unwritten = RunText("wait 1\nscreenshot " + folderName + "/shot.png");
+    EXPECT_EQ(unwritten.exitStatus, 1);
+    const std::string path = folder.Path() + "/" + folderName + "/shot.png";
+    EXPECT_EQ(
+        unwritten.message.rfind("test.txt:2: cannot write screenshot: " + path.substr(0, 200) + "...: ", 0),
+        0u)
+        << unwritten.message;
+    EXPECT_LT(unwritten.message.size(), 400u) << unwritten.message;
+
+    const std::string scriptName = "/scripts/" + std::string(300, 's') + ".txt";
+    const RunOutcome named =
+        RunScript(context, ParseScript("fly", SessionCommands()), scriptName, [] { return std::nullopt; });
+    EXPECT_EQ(named.message, scriptName.substr(0, 200) + "...:1: unknown command 'fly'");
+}
+
 TEST_F(ScriptRunnerTest, MissingAssetEndsTheRunNamingTheFile) {
     int checks = 0;
     const RunOutcome outcome = RunText("wait 1\nwait 1\nwait 1", [&checks]() -> std::optional<std::string> {

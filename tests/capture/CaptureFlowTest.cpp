@@ -2,8 +2,10 @@
 // name, the log lines, the camera sound and the watermark, and where the file goes on each
 // platform, with every plug-in call in order.
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "backend/services/DiskFileSystem.h"
 #include "board/ScreenshotManager.h"
@@ -57,6 +59,64 @@ TEST(CaptureFlow, TheCounterGoesOnFromTheStoredOneAndWaitsForTheNextFlush) {
     ASSERT_TRUE(h.preferences.Flush());
     EXPECT_EQ(std::get<int>(h.stored.entries["screenShotNumber"]), 7);
 }
+
+// The counter after the one stored and the captures already in the folder: it wraps to 1 past the
+// largest int instead of going negative, and skips every number whose file is there.
+struct CounterCase {
+    std::string name;
+    PlatformKind platform;
+    int stored;             // "screenShotNumber" before the capture
+    std::vector<int> taken; // captures of today already in the folder
+    int expected;           // the number the capture gets, and the counter after it
+};
+
+void PrintTo(const CounterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CaptureCounter : public ::testing::TestWithParam<CounterCase> {
+protected:
+    std::string PathOf(int number) const {
+        const std::string name = ScreenshotManager::FileNameFor("MyPicture", number, {2024, 3, 5});
+        return GetParam().platform == PlatformKind::Android ? "/cache/(joined)/" + name : "/data/" + name;
+    }
+};
+
+TEST_P(CaptureCounter, TakesTheNextFreeNumberAndLeavesEveryEarlierCaptureAlone) {
+    CaptureHarness h(CaptureOptions::On(GetParam().platform));
+    h.preferences.SetInt("screenShotNumber", GetParam().stored);
+    std::map<std::string, std::vector<uint8_t>> earlier;
+    for (const int number : GetParam().taken) {
+        earlier[PathOf(number)] = {0xEA, static_cast<uint8_t>(number)}; // not a JPEG: a new write shows
+    }
+    h.files.files = earlier;
+
+    h.ClickScreenshot();
+    h.Idle();
+    const std::string expected = PathOf(GetParam().expected);
+    ASSERT_EQ(earlier.count(expected), 0u) << "the case must expect a free number";
+    CallLines writes;
+    std::copy_if(h.lines.begin(), h.lines.end(), std::back_inserter(writes),
+                 [](const std::string& line) { return line.starts_with("write "); });
+    EXPECT_EQ(writes, CallLines{"write " + expected}) << Joined(h.lines);
+    EXPECT_EQ(ScreenshotManager::ScreenShotNumber(h.preferences), GetParam().expected);
+    for (const auto& [path, bytes] : earlier) {
+        EXPECT_EQ(h.files.files[path], bytes) << path << " was written over";
+    }
+    EXPECT_EQ(h.files.files.size(), earlier.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captures, CaptureCounter,
+    ::testing::Values(
+        CounterCase{"TheLargestIntIsStillANumber", PlatformKind::Desktop, INT_MAX - 1, {}, INT_MAX},
+        CounterCase{"WrapsToOneAfterTheLargestInt", PlatformKind::Desktop, INT_MAX, {}, 1},
+        CounterCase{"ANegativeCounterStartsAgainAtOne", PlatformKind::Desktop, INT_MIN, {}, 1},
+        CounterCase{"AfterTheWrapTakenNumbersAreSkipped", PlatformKind::Desktop, INT_MAX, {1, 2, 4}, 3},
+        CounterCase{"SkipsPastTheLargestIntAndWraps", PlatformKind::Desktop, INT_MAX - 1, {INT_MAX, 1}, 2},
+        CounterCase{"AFileOfAResetCounterIsSkipped", PlatformKind::Desktop, 0, {1}, 2},
+        CounterCase{"OnAndroidTheCacheFileIsSkipped", PlatformKind::Android, 6, {7}, 8}),
+    [](const auto& p) { return p.param.name; });
 
 struct RefusalCase {
     const char* name;

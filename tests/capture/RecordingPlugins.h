@@ -94,6 +94,8 @@ public:
         files[std::string(path)] = {bytes.begin(), bytes.end()};
         return {true, {}};
     }
+    // Taken by a file written or planted in `files`; asking is not a call the tests order.
+    bool Exists(std::string_view path) const override { return files.contains(std::string(path)); }
     // Unlike a text join, the platform's join is marked, so a test sees which one was used.
     std::string JoinPath(std::string_view folder, std::string_view name) const override {
         return std::string(folder) + "/(joined)/" + std::string(name);

@@ -1,6 +1,6 @@
 // The quillory program from the outside: exit statuses and messages for bad options, bad script
-// lines and missing pictures, the version, the demo it runs without a display, and repeatable
-// headless runs.
+// lines, scripts that cannot be read and missing pictures, the bounds it keeps on endless input and
+// full files, the version, the demo it runs without a display, and repeatable headless runs.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eSession.h"
@@ -30,6 +30,61 @@ TEST_F(CommandLine, MistakeFoundWhileRunningAlsoNamesItsLine) {
     const ProcessResult result = RunScriptText("wait 1\nrelease\n");
     EXPECT_EQ(result.status, 2) << Printed(result);
     EXPECT_NE(result.err.find("script.txt:2: the pointer is not down"), std::string::npos) << Printed(result);
+}
+
+struct UnreadableScript {
+    std::string name;
+    std::string path;   // in the test's folder
+    std::string reason; // the system's
+};
+
+class UnreadableScripts : public E2eSession, public ::testing::WithParamInterface<UnreadableScript> {};
+
+TEST_P(UnreadableScripts, ExitOneWithOneLineSayingWhy) {
+    std::filesystem::create_directories(PathOf("a-folder"));
+    WriteScript("a-file", "wait 1\n");
+    const std::string script = PathOf(GetParam().path);
+    const ProcessResult result =
+        Run({"--headless", "--size", "320x180", "--data-dir", PathOf("data"), "--script", script});
+    EXPECT_EQ(result.status, 1) << Printed(result);
+    EXPECT_EQ(result.err, "quillory: cannot read the script " + script + ": " + GetParam().reason + "\n")
+        << Printed(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UnreadableScripts,
+    ::testing::Values(UnreadableScript{"Folder", "a-folder", "Is a directory"},
+                      UnreadableScript{"Missing", "no-such-script.txt", "No such file or directory"},
+                      UnreadableScript{"UnderAFile", "a-file/script.txt", "Not a directory"}),
+    testing::CaseName{});
+
+// An endless input without a line end (the old reader took all memory on it): read no further than
+// the line limit, named at line 1, at once and in little memory.
+TEST_F(CommandLine, AnEndlessLineEndsTheRunAtItsFirstLine) {
+    Bounds bounds;
+    bounds.timeoutSeconds = 60.0; // a reader that never stops fails here instead of hanging the suite
+    const ProcessResult result = RunBounded(
+        {"--headless", "--size", "320x180", "--data-dir", PathOf("data"), "--script", "/dev/zero"}, bounds);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.status, 2) << Printed(result);
+    EXPECT_EQ(CountLines(result.err, "/dev/zero:1: the line is longer than 4096 characters"), 1u)
+        << Printed(result);
+    // A run that opens the menu takes a few tens of MB (more under the sanitizers); the old reader
+    // grew by gigabytes.
+    EXPECT_LT(result.peakKilobytes, 400 * 1024) << "peak resident size in KB";
+}
+
+// With SIGXFSZ left at its default, the first write past the limit would end the program without
+// a word; ignored, it is a write that fails and is reported like any other. A second of sound is
+// 176 KB; the limit leaves room for the messages, which go to a file too.
+TEST_F(CommandLine, AFileSizeLimitGivesAWriteErrorNotASignal) {
+    const std::string script = WriteScript("script.txt", "wait 60\nsound heard.wav\n");
+    Bounds bounds;
+    bounds.limits[RLIMIT_FSIZE] = 16 * 1024; // bytes
+    const ProcessResult result = RunBounded(
+        {"--headless", "--size", "320x180", "--data-dir", PathOf("data"), "--script", script}, bounds);
+    EXPECT_EQ(result.status, 1) << Printed(result);
+    EXPECT_EQ(CountLines(result.err, "script.txt:2: cannot write sound: heard.wav"), 1u) << Printed(result);
 }
 
 struct BadOption {

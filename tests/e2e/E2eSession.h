@@ -23,8 +23,13 @@ protected:
     // The program with these arguments; assets from the source tree unless the test says otherwise.
     ProcessResult Run(std::vector<std::string> arguments,
                       std::map<std::string, std::optional<std::string>> environment = {}) const {
+        return RunBounded(std::move(arguments), {}, std::move(environment));
+    }
+    // The same within limits of memory, file size or time.
+    ProcessResult RunBounded(std::vector<std::string> arguments, const Bounds& bounds,
+                             std::map<std::string, std::optional<std::string>> environment = {}) const {
         environment.try_emplace("QUILLORY_ASSETS", std::nullopt);
-        return RunProgram({std::move(arguments), std::move(environment), folder.Path()});
+        return RunProgram({std::move(arguments), std::move(environment), folder.Path()}, bounds);
     }
 
     // A headless scripted run at the given size, with its own data folder.
