@@ -15,7 +15,6 @@ constexpr int kBlankWidth = 1024;
 constexpr int kBlankHeight = 576;
 constexpr int kBoardSortingOrder = -99;
 
-
 } // namespace
 
 void ColoringBookManager::OnCreate() {
@@ -28,7 +27,8 @@ void ColoringBookManager::OnCreate() {
     maskTex = nullptr;
     if (maskTexIndex >= 0) {
         // An index past the list would read outside it; such a hand-over opens a blank sheet.
-        if (static_cast<size_t>(maskTexIndex) < maskTexList.size() && maskTexList[static_cast<size_t>(maskTexIndex)]) {
+        if (static_cast<size_t>(maskTexIndex) < maskTexList.size() &&
+            maskTexList[static_cast<size_t>(maskTexIndex)]) {
             maskTex = DuplicateTexture(*maskTexList[static_cast<size_t>(maskTexIndex)]->texture);
         } else {
             Platform().log->Warning("outline picture " + std::to_string(maskTexIndex) +
@@ -86,10 +86,15 @@ void ColoringBookManager::CreateFullScreenQuad() {
     Mesh& mesh = *holder->mesh;
     mesh.Clear();
     const float depth = camera->nearClipPlane + 0.1f;
-    const auto w = static_cast<float>(camera->PixelWidth());
-    const auto h = static_cast<float>(camera->PixelHeight());
-    mesh.vertices = {camera->ScreenToWorldPoint({0.0f, 0.0f, depth}), camera->ScreenToWorldPoint({0.0f, h, depth}),
-                     camera->ScreenToWorldPoint({w, h, depth}), camera->ScreenToWorldPoint({w, 0.0f, depth})};
+    // The corners of the camera's view: its viewport on the screen, the whole screen by default.
+    const RectF view = camera->Viewport();
+    const float left = view.x;
+    const float bottom = view.y;
+    const float right = view.x + view.width;
+    const float top = view.y + view.height;
+    mesh.vertices = {
+        camera->ScreenToWorldPoint({left, bottom, depth}), camera->ScreenToWorldPoint({left, top, depth}),
+        camera->ScreenToWorldPoint({right, top, depth}), camera->ScreenToWorldPoint({right, bottom, depth})};
     mesh.uv = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     mesh.triangles = {0, 1, 2, 0, 2, 3};
     mesh.RecalculateNormals();
@@ -138,7 +143,9 @@ void ColoringBookManager::UpdateTexture() {
     }
 }
 
-void ColoringBookManager::Upload() { UploadRows(0, texHeight); }
+void ColoringBookManager::Upload() {
+    UploadRows(0, texHeight);
+}
 
 void ColoringBookManager::MarkRowsChanged(int firstRow, int endRow) {
     firstRow = std::clamp(firstRow, 0, texHeight);
@@ -159,7 +166,8 @@ void ColoringBookManager::UploadRows(int firstRow, int endRow) {
     const auto begin = static_cast<size_t>(std::clamp(firstRow, 0, texHeight));
     const auto end = static_cast<size_t>(std::clamp(endRow, static_cast<int>(begin), texHeight));
     if (end > begin) {
-        std::memcpy(tex->Bytes().data() + begin * rowBytes, pixels.data() + begin * rowBytes, (end - begin) * rowBytes);
+        std::memcpy(tex->Bytes().data() + begin * rowBytes, pixels.data() + begin * rowBytes,
+                    (end - begin) * rowBytes);
     }
     tex->CommitRows(static_cast<int>(begin), static_cast<int>(end));
     dirtyRowBegin = dirtyRowEnd = 0;

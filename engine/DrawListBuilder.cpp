@@ -116,9 +116,12 @@ void DrawListBuilder::AddRenderers(std::span<EngineObject* const> objects, const
                 {origin.x + v.x * scale.x, origin.y + v.y * scale.y, origin.z + v.z * scale.z});
             vertices.push_back({{screen.x, screen.y}, i < ref.mesh->uv.size() ? ref.mesh->uv[i] : Vec2{}});
         }
+        // A camera with a viewport of its own shows its view there and nowhere else.
+        const bool clipped = camera.viewport.width > 0.0f && camera.viewport.height > 0.0f;
         for (const auto& [name, texture] : ref.renderer->material->Inputs()) {
             if (texture != nullptr) {
-                list.items.push_back({texture, vertices, ref.mesh->triangles, kWhite, false, {}});
+                list.items.push_back(
+                    {texture, vertices, ref.mesh->triangles, kWhite, clipped, camera.Viewport()});
             }
         }
     }

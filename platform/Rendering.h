@@ -153,30 +153,43 @@ public:
     // The drawable size in pixels; the engine keeps these equal to the screen's size.
     int pixelWidth = 1280;
     int pixelHeight = 720;
+    // Where on the screen the camera shows its view, in pixels (origin bottom-left); an empty
+    // rectangle means the whole drawable. The view takes the viewport's aspect ratio, and what the
+    // camera sees is drawn inside the viewport only.
+    RectF viewport{};
 
     int PixelWidth() const { return pixelWidth; }
     int PixelHeight() const { return pixelHeight; }
+    RectF Viewport() const {
+        if (viewport.width > 0.0f && viewport.height > 0.0f) {
+            return viewport;
+        }
+        return {0.0f, 0.0f, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+    }
 
     // Screen point (pixels, origin bottom-left) and a depth in world units in front of the camera.
     // Worked in double precision: with one world unit per pixel (orthographicSize = half the pixel
     // height, the camera over the screen's centre) every pixel position maps to itself exactly.
     Vec3 ScreenToWorldPoint(Vec3 screen) const {
         const Vec3 eye = WorldPosition(Owner());
+        const RectF view = Viewport();
         const double h = orthographicSize;
-        const double w = h * PixelWidth() / std::max(1, PixelHeight());
-        const double sx = 2.0 * w / std::max(1, PixelWidth());
-        const double sy = 2.0 * h / std::max(1, PixelHeight());
-        return {static_cast<float>(eye.x - w + screen.x * sx), static_cast<float>(eye.y - h + screen.y * sy),
-                eye.z + screen.z};
+        const double w = h * view.width / std::max(1.0f, view.height);
+        const double sx = 2.0 * w / std::max(1.0f, view.width);
+        const double sy = 2.0 * h / std::max(1.0f, view.height);
+        return {static_cast<float>(eye.x - w + (screen.x - view.x) * sx),
+                static_cast<float>(eye.y - h + (screen.y - view.y) * sy), eye.z + screen.z};
     }
     // World point to screen pixels (origin bottom-left); z is the depth in front of the camera.
     Vec3 WorldToScreenPoint(Vec3 world) const {
         const Vec3 eye = WorldPosition(Owner());
+        const RectF view = Viewport();
         const double h = orthographicSize;
-        const double w = h * PixelWidth() / std::max(1, PixelHeight());
-        return {static_cast<float>((world.x - (eye.x - w)) * std::max(1, PixelWidth()) / (2.0 * w)),
-                static_cast<float>((world.y - (eye.y - h)) * std::max(1, PixelHeight()) / (2.0 * h)),
-                world.z - eye.z};
+        const double w = h * view.width / std::max(1.0f, view.height);
+        return {
+            static_cast<float>(view.x + (world.x - (eye.x - w)) * std::max(1.0f, view.width) / (2.0 * w)),
+            static_cast<float>(view.y + (world.y - (eye.y - h)) * std::max(1.0f, view.height) / (2.0 * h)),
+            world.z - eye.z};
     }
     Ray ScreenPointToRay(Vec2 screen) const {
         return {ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), {0, 0, 1}};

@@ -75,6 +75,41 @@ INSTANTIATE_TEST_SUITE_P(Quad, RaycastUvTest,
                                            UvCase{"OnTheDiagonal", {640, 360}, {0.5f, 0.5f}}),
                          CaseName());
 
+// A camera that shows its view in a part of the screen: the quad built from its viewport's corners
+// covers the viewport, and a screen point maps onto the quad by its place inside the viewport.
+TEST_F(PhysicsTest, AViewportMapsItsOwnRectangleOntoTheWholeView) {
+    camera->viewport = {200.0f, 90.0f, 640.0f, 360.0f};
+    const RectF view = camera->Viewport();
+    const float depth = camera->nearClipPlane + 0.1f;
+    const auto corner = [&](float x, float y) { return camera->ScreenToWorldPoint({x, y, depth}); };
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {corner(view.x, view.y), corner(view.x, view.y + view.height),
+                      corner(view.x + view.width, view.y + view.height), corner(view.x + view.width, view.y)};
+    mesh->uv = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh->triangles = {0, 1, 2, 0, 2, 3};
+    auto& collider = engine.GetServices().scenes->CreateObject("board").Add<MeshCollider>();
+    collider.sharedMesh = mesh;
+
+    const struct {
+        Vec2 screen;
+        Vec2 uv;
+    } cases[] = {
+        {{200, 90}, {0, 0}}, {{840, 450}, {1, 1}}, {{520, 270}, {0.5f, 0.5f}}, {{360, 360}, {0.25f, 0.75f}}};
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Cast(c.screen, hit)) << c.screen.x << ", " << c.screen.y;
+        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-6f) << c.screen.x << ", " << c.screen.y;
+        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-6f) << c.screen.x << ", " << c.screen.y;
+        const Vec3 back =
+            camera->WorldToScreenPoint(camera->ScreenToWorldPoint({c.screen.x, c.screen.y, depth}));
+        EXPECT_NEAR(back.x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.screen.y, 1e-3f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Cast({100, 270}, hit)) << "left of the viewport";
+    EXPECT_FALSE(Cast({520, 500}, hit)) << "above the viewport";
+}
+
 TEST_F(PhysicsTest, APointBesideTheQuadMisses) {
     AddViewQuad("board", 1.0f);
     RaycastHit hit;
