@@ -1,7 +1,6 @@
 // Pictures for tests, written as rows of characters the way they look (top row first) and stored
 // the way canvases, textures and render targets store them: RGBA (or RGB) bytes, row 0 at the
-// bottom. A comparison that fails prints both pictures and the first wrong pixel with its bytes;
-// pictures with pixels the legend has no name for print as hex bytes instead.
+// bottom. A comparison that fails prints both pictures and the first wrong pixel with its bytes.
 #pragma once
 
 #include <algorithm>
@@ -212,28 +211,38 @@ inline std::string Describe(Rgba c) {
     return Describe(Picture{1, 1, {c.r, c.g, c.b, c.a}}, 0, 0);
 }
 
-// The picture as rows of characters, top row first, or as hex bytes when the legend cannot name
-// every pixel (a blend, a grey of its own), so a failure shows what is really there.
+// Pictures are drawn up to this size either way; for a larger one the first wrong pixel says
+// enough. Up to kHexUpTo pixels wide, a picture with pixels the legend has no name for (a blend, a
+// grey of its own) is drawn as hex bytes, wider ones with '?' for those pixels.
+inline constexpr int kDrawnUpTo = 64;
+inline constexpr int kHexUpTo = 8;
+
+// The picture as rows of characters (or hex bytes), top row first.
 inline std::string Draw(const Picture& picture, const Legend& legend = kColours) {
+    if (picture.width > kDrawnUpTo || picture.height > kDrawnUpTo) {
+        return "    (" + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+               ", too large to draw)\n";
+    }
     bool named = true;
     for (int y = 0; y < picture.height && named; ++y) {
         for (int x = 0; x < picture.width && named; ++x) {
             named = SymbolOf(picture.At(x, y), legend) != '?';
         }
     }
+    const bool hex = !named && picture.width <= kHexUpTo;
     std::string text;
     for (int y = picture.height - 1; y >= 0; --y) {
         text += "    ";
         for (int x = 0; x < picture.width; ++x) {
-            if (named) {
+            if (!hex) {
                 text += SymbolOf(picture.At(x, y), legend);
                 continue;
             }
             const uint8_t* p = picture.bytes.data() + picture.Index(x, y);
             for (int c = 0; c < picture.channels; ++c) {
-                char hex[3];
-                std::snprintf(hex, sizeof hex, "%02x", p[c]);
-                text += hex;
+                char digits[3];
+                std::snprintf(digits, sizeof digits, "%02x", p[c]);
+                text += digits;
             }
             text += ' ';
         }
