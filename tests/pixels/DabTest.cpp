@@ -22,7 +22,7 @@ using testing::ScriptedRandom;
 
 constexpr ByteColor kRed{255, 0, 0, 255};
 constexpr ByteColor kSheet{255, 255, 255, 255};
-constexpr pictures::Rgba kBlankSheet{255, 255, 255, 255};
+constexpr pictures::Rgba kBlankSheet{255, 255, 255, 255}; // kSheet as a test picture's pixel
 
 struct Visited {
     int x;
