@@ -2,14 +2,13 @@
 // each reported beside a memcpy of the whole canvas measured in the same run: x_memcpy is one
 // call's time in memcpy times (2,359,296 bytes), memcpy_us the reference itself.
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "bench/MemcpyReference.h"
+#include "engine/SeededRandom.h"
 #include "pixels/Dab.h"
 #include "pixels/Line.h"
-#include "engine/SeededRandom.h"
 
 namespace quillory {
 namespace {
@@ -29,15 +28,24 @@ struct Sheet {
     std::vector<uint8_t> pattern = std::vector<uint8_t>(16 * 16 * 4, 90);
     SeededRandom random{20240611};
 
-    CanvasView View() { return {pixels, kWidth, kHeight}; }
+    PictureView View() { return {pixels, kWidth, kHeight}; }
+    PatternView Pattern() const { return PatternView::FromColumns(pattern, 16, 16); }
 
     void DabAt(Brush brush, int x, int y, int size) {
         const Dab dab{x, y, size};
         switch (brush) {
-        case Brush::Pencil: DrawSolidDab(View(), {}, dab, kPaint); break;
-        case Brush::Marker: DrawMarkerDab(View(), {}, dab, kPaint); break;
-        case Brush::Pattern: DrawPatternDab(View(), {}, dab, {pattern, 16}); break;
-        case Brush::Magic: DrawMagicDab(View(), {}, dab, kPaint, random); break;
+        case Brush::Pencil:
+            DrawSolidDab(View(), {}, dab, kPaint);
+            break;
+        case Brush::Marker:
+            DrawMarkerDab(View(), {}, dab, kPaint);
+            break;
+        case Brush::Pattern:
+            DrawPatternDab(View(), {}, dab, Pattern());
+            break;
+        case Brush::Magic:
+            DrawMagicDab(View(), {}, dab, kPaint, random);
+            break;
         }
     }
 };

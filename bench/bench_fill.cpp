@@ -6,9 +6,8 @@
 // x_vs_reference = reference / fill (targets: sheet >= 20, shape >= 10), x_vs_floor = fill / floor
 // (target <= 2); with OpenCV installed also opencv_us and x_vs_opencv = OpenCV / fill. The
 // pattern bucket over the whole sheet is measured the same way, for the record.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -54,7 +53,7 @@ struct Scene {
 
 // A thick outline stroke, drawn with the board's own round dabs along the board's own lines.
 void Stroke(Scene& scene, Vec2 from, Vec2 to) {
-    const CanvasView outline{scene.outline, kWidth, kHeight};
+    const PictureView outline{scene.outline, kWidth, kHeight};
     ForEachLineDab(from, to, 0, [&](int x, int y) { DrawSolidDab(outline, {}, {x, y, 4}, kInk); });
 }
 
@@ -114,8 +113,7 @@ Scene ColouringPage() {
 
 // The best mean, over several batches, of `rounds` calls of body(round): the machine's other work
 // only ever adds time, so the least batch is the fairest figure for each of the three compared.
-template <typename Body>
-double BestMeanSeconds(int rounds, Body&& body) {
+template <typename Body> double BestMeanSeconds(int rounds, Body&& body) {
     constexpr int kBatches = 15;
     body(0); // warm the caches
     double best = 0;
@@ -155,7 +153,7 @@ double ReferenceSeconds(Scene scene) {
             paint ? testing::ReferenceWrite::Color : testing::ReferenceWrite::Pattern,
             paint ? testing::ReferenceStop::WhenSeedHasTheColor : testing::ReferenceStop::Never,
             PaintOfRound(round),
-            {scene.pattern, 8},
+            PatternView::FromColumns(scene.pattern, 8, 8),
             true};
         reference.Run(scene.seedX, scene.seedY);
     });
@@ -200,9 +198,9 @@ double OpenCvSeconds(const Scene& scene) {
 void FillBeside(benchmark::State& state, Scene scene) {
     FloodFill fill;
     std::vector<uint8_t> lock(kBytes, 0);
-    const CanvasView canvas{scene.canvas, kWidth, kHeight};
-    const FloodFill::Decision decision{DecisionOf(scene), kWidth, kHeight};
-    const PatternView pattern{scene.pattern, 8};
+    const PictureView canvas{scene.canvas, kWidth, kHeight};
+    const ConstPictureView decision{DecisionOf(scene), kWidth, kHeight};
+    const PatternView pattern = PatternView::FromColumns(scene.pattern, 8, 8);
     const auto fillOnce = [&](int round) {
         if (scene.write == Write::Paint) {
             fill.FillSolid(decision, scene.seedX, scene.seedY, canvas, PaintOfRound(round), lock);

@@ -20,7 +20,8 @@ void ColoringBookManager::DrawAdditiveCircle(int x, int y) {
 
 void ColoringBookManager::DrawPatternCircle(int x, int y) {
     DrawPatternDab({pixels, texWidth, texHeight}, AreaLock::When(useLockArea, lockMaskPixels),
-                   {x, y, brushSize}, {patternBrushBytes, customPatternWidth});
+                   {x, y, brushSize},
+                   PatternView::FromColumns(patternBrushBytes, customPatternWidth, customPatternHeight));
 }
 
 void ColoringBookManager::DrawMagicCircle(int x, int y) {

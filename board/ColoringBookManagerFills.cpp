@@ -1,6 +1,6 @@
 // The paint-bucket fills: the board's buffers handed to the span fill it keeps for reuse.
-#include "pixels/AreaLock.h"
 #include "board/ColoringBookManager.h"
+#include "pixels/AreaLock.h"
 #include "pixels/FloodFill.h"
 #include "pixels/PatternView.h"
 
@@ -20,18 +20,21 @@ void ColoringBookManager::FloodFillWithTreshold(int x, int y) {
 // The pixel writes of a pattern fill test the fill's own fresh region, which every region pixel
 // passes, so the fill copies the texel into each of them.
 void ColoringBookManager::FloodFillPatternMaskOnlyWithThreshold(int x, int y) {
-    fillWorkspace.FillPattern({maskPixels, texWidth, texHeight}, x, y, {pixels, texWidth, texHeight},
-                              {patternBrushBytes, customPatternWidth}, lockMaskPixels);
+    fillWorkspace.FillPattern(
+        {maskPixels, texWidth, texHeight}, x, y, {pixels, texWidth, texHeight},
+        PatternView::FromColumns(patternBrushBytes, customPatternWidth, customPatternHeight), lockMaskPixels);
 }
 
 void ColoringBookManager::FloodFillPatternWithTreshold(int x, int y) {
-    fillWorkspace.FillPattern({pixels, texWidth, texHeight}, x, y, {pixels, texWidth, texHeight},
-                              {patternBrushBytes, customPatternWidth}, lockMaskPixels);
+    fillWorkspace.FillPattern(
+        {pixels, texWidth, texHeight}, x, y, {pixels, texWidth, texHeight},
+        PatternView::FromColumns(patternBrushBytes, customPatternWidth, customPatternHeight), lockMaskPixels);
 }
 
 void ColoringBookManager::DrawPatternPaintBucketCircle(int x, int y) {
-    const CanvasView canvas{pixels, texWidth, texHeight};
-    const PatternView pattern{patternBrushBytes, customPatternWidth};
+    const PictureView canvas{pixels, texWidth, texHeight};
+    const PatternView pattern =
+        PatternView::FromColumns(patternBrushBytes, customPatternWidth, customPatternHeight);
     if (!canvas.Contains(x, y) || pattern.IsEmpty()) {
         return;
     }

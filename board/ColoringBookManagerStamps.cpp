@@ -14,6 +14,8 @@ constexpr int kStickerSizePerBrush = 5;
 constexpr int kSprayStampSizePerBrush = 2;
 constexpr int kSprayTurnDegrees = 40; // angles are drawn from [-40, 39]
 
+// trunc(width * 0.5) in floats, as the board's fields keep it. The stamp places itself by width / 2,
+// the same number for every width below 2^24, far past any picture.
 int HalfWidth(int width) {
     return static_cast<int>(static_cast<float>(width) * 0.5f);
 }
@@ -21,15 +23,14 @@ int HalfWidth(int width) {
 } // namespace
 
 void ColoringBookManager::DrawSticker(int px, int py) {
-    DrawStickerStamp({pixels, texWidth, texHeight},
-                     {stickerBytes, stickerWidth, stickerHeight, stickerWidthHalf}, px, py);
+    DrawStickerStamp({pixels, texWidth, texHeight}, {stickerBytes, stickerWidth, stickerHeight}, px, py);
 }
 
 void ColoringBookManager::DrawSprayBrush(int px, int py) {
     ReadSprayModeTexture(); // every stamp gets its own flip and angle
     DrawSprayStamp({pixels, texWidth, texHeight}, AreaLock::When(useLockArea, lockMaskPixels),
-                   {sprayModeBrushBytes, sprayModeWidth, sprayModeHeight, sprayModeWidthHalf}, px, py,
-                   paintColor, *Platform().random);
+                   {sprayModeBrushBytes, sprayModeWidth, sprayModeHeight}, px, py, paintColor,
+                   *Platform().random);
 }
 
 // The random draws come in this order: flip, angle; the stamp then draws once per painted pixel.

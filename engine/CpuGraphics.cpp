@@ -59,11 +59,7 @@ void CpuGraphics::ReleaseTemporaryTarget(std::shared_ptr<RenderTarget> target) {
 }
 
 void CpuGraphics::CopyTexture(const Texture& source, RenderTarget& target) {
-    assert(target.bytes.size() >= TargetBytes(target.width, target.height));
-    const SourcePixels from{source.Bytes(), source.Width(), source.Height(),
-                            Texture::BytesPerPixel(source.Format())};
-    const TargetPixels to{target.bytes, target.width, target.height, kTargetChannels};
-    ScalePixels(from, to, source.Filter());
+    ScalePixels(source.View(), target.View(), source.Filter());
 }
 
 const RenderTarget* CpuGraphics::ReadSource() {
@@ -90,16 +86,12 @@ bool CpuGraphics::ReadPixels(RectInt area, Texture& destination, int dx, int dy)
     if (area.width == 0 || area.height == 0) {
         return true;
     }
-    const int channels = Texture::BytesPerPixel(destination.Format());
-    std::span<uint8_t> out = destination.Bytes();
+    const ConstPictureView frame = source->View();
+    const PictureView out = destination.View();
+    const int channels = out.channels;
     for (int row = 0; row < area.height; ++row) {
-        const uint8_t* from =
-            &source->bytes[(static_cast<size_t>(area.y + row) * static_cast<size_t>(source->width) +
-                            static_cast<size_t>(area.x)) *
-                           kTargetChannels];
-        uint8_t* to = &out[(static_cast<size_t>(dy + row) * static_cast<size_t>(destination.Width()) +
-                            static_cast<size_t>(dx)) *
-                           static_cast<size_t>(channels)];
+        const uint8_t* from = frame.Pixel(frame.Index(area.x, area.y + row));
+        uint8_t* to = out.Pixel(out.Index(dx, dy + row));
         if (channels == kTargetChannels) {
             std::copy_n(from, static_cast<size_t>(area.width) * kTargetChannels, to);
             continue;

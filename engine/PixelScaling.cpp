@@ -11,11 +11,6 @@ namespace quillory {
 
 namespace {
 
-size_t PixelOffset(int x, int y, int width, int channels) {
-    return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-           static_cast<size_t>(channels);
-}
-
 // Writes one source pixel as a target pixel, adding opaque alpha when the source has none.
 void CopyPixel(const uint8_t* from, int fromChannels, uint8_t* to, int toChannels) {
     for (int c = 0; c < toChannels; ++c) {
@@ -23,16 +18,15 @@ void CopyPixel(const uint8_t* from, int fromChannels, uint8_t* to, int toChannel
     }
 }
 
-void CopySameSize(const SourcePixels& source, const TargetPixels& target) {
+void CopySameSize(const ConstPictureView& source, const PictureView& target) {
     if (source.channels == target.channels) {
-        std::copy_n(source.bytes.begin(), PixelOffset(0, source.height, source.width, source.channels),
-                    target.bytes.begin());
+        std::copy_n(source.bytes.begin(), source.ByteCount(), target.bytes.begin());
         return;
     }
     for (int y = 0; y < target.height; ++y) {
         for (int x = 0; x < target.width; ++x) {
-            CopyPixel(&source.bytes[PixelOffset(x, y, source.width, source.channels)], source.channels,
-                      &target.bytes[PixelOffset(x, y, target.width, target.channels)], target.channels);
+            CopyPixel(source.Pixel(source.Index(x, y)), source.channels, target.Pixel(target.Index(x, y)),
+                      target.channels);
         }
     }
 }
@@ -43,17 +37,15 @@ int NearestIndex(int i, int from, int to) {
     return static_cast<int>(std::min<int64_t>(index, from - 1));
 }
 
-void ScalePoint(const SourcePixels& source, const TargetPixels& target) {
+void ScalePoint(const ConstPictureView& source, const PictureView& target) {
     std::vector<size_t> columns(static_cast<size_t>(target.width));
     for (int x = 0; x < target.width; ++x) {
-        columns[static_cast<size_t>(x)] =
-            PixelOffset(NearestIndex(x, source.width, target.width), 0, 0, source.channels);
+        columns[static_cast<size_t>(x)] = source.Index(NearestIndex(x, source.width, target.width), 0);
     }
     const bool sameLayout = source.channels == target.channels;
     for (int y = 0; y < target.height; ++y) {
-        const uint8_t* row = &source.bytes[PixelOffset(0, NearestIndex(y, source.height, target.height),
-                                                       source.width, source.channels)];
-        uint8_t* out = &target.bytes[PixelOffset(0, y, target.width, target.channels)];
+        const uint8_t* row = source.Pixel(source.Index(0, NearestIndex(y, source.height, target.height)));
+        uint8_t* out = target.Pixel(target.Index(0, y));
         for (const size_t column : columns) {
             if (sameLayout && target.channels == 4) {
                 std::memcpy(out, row + column, 4); // a fixed size becomes one 32-bit move
@@ -124,23 +116,23 @@ BilinearRowFunction PickBilinearRow(int sourceChannels, int targetChannels) {
     return targetChannels == 4 ? &BilinearRow<3, 4> : &BilinearRow<3, 3>;
 }
 
-void ScaleBilinear(const SourcePixels& source, const TargetPixels& target) {
+void ScaleBilinear(const ConstPictureView& source, const PictureView& target) {
     const std::vector<Tap> columns = BilinearTaps(source.width, target.width);
     const std::vector<Tap> rows = BilinearTaps(source.height, target.height);
     const BilinearRowFunction scaleRow = PickBilinearRow(source.channels, target.channels);
     for (int y = 0; y < target.height; ++y) {
         const Tap& row = rows[static_cast<size_t>(y)];
-        scaleRow(&source.bytes[PixelOffset(0, row.first, source.width, source.channels)],
-                 &source.bytes[PixelOffset(0, row.second, source.width, source.channels)], row.weight,
-                 columns, &target.bytes[PixelOffset(0, y, target.width, target.channels)]);
+        scaleRow(source.Pixel(source.Index(0, row.first)), source.Pixel(source.Index(0, row.second)),
+                 row.weight, columns, target.Pixel(target.Index(0, y)));
     }
 }
 
 } // namespace
 
-void ScalePixels(const SourcePixels& source, const TargetPixels& target, FilterMode filter) {
-    assert(source.bytes.size() >= PixelOffset(0, source.height, source.width, source.channels));
-    assert(target.bytes.size() >= PixelOffset(0, target.height, target.width, target.channels));
+void ScalePixels(const ConstPictureView& source, const PictureView& target, FilterMode filter) {
+    assert(source.bytes.size() >= source.ByteCount());
+    assert(target.bytes.size() >= target.ByteCount());
+    assert(source.rowOrder == target.rowOrder); // the scale keeps rows in storage order
     if (target.width <= 0 || target.height <= 0 || source.width <= 0 || source.height <= 0) {
         return;
     }

@@ -5,14 +5,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
 #include "pixels/AreaLock.h"
 #include "pixels/ByteColor.h"
-#include "pixels/CanvasView.h"
 #include "pixels/PatternView.h"
 #include "platform/Clock.h"
+#include "platform/PictureView.h"
 
 namespace quillory {
 
@@ -36,9 +37,10 @@ inline int64_t LargestBelowSquare(int64_t limit) {
 
 // Calls visit(index, px, py) for each footprint pixel that lies on the canvas and passes the lock,
 // in footprint order. Each row of the disc is worked out as one run, so the per-pixel work is
-// the lock test and the write alone.
+// the lock test and the write alone. The canvas is RGBA.
 template <typename Visit>
-void ForEachDabPixel(const CanvasView& canvas, AreaLock lock, Dab dab, Visit&& visit) {
+void ForEachDabPixel(const PictureView& canvas, AreaLock lock, Dab dab, Visit&& visit) {
+    assert(canvas.channels == 4);
     const int64_t r = dab.radius;
     if (r < 1) {
         return; // 4r^2 < 1 for r = 0; a negative radius never passes dx^2 + dy^2 < r^2
@@ -52,8 +54,8 @@ void ForEachDabPixel(const CanvasView& canvas, AreaLock lock, Dab dab, Visit&& v
         const int64_t half = LargestBelowSquare(rest);
         const int64_t begin = std::max<int64_t>(dab.x - std::min(half, r), 0);
         const int64_t end = std::min<int64_t>(dab.x + std::min(half, r - 1) + 1, canvas.width);
-        for (int64_t px = begin; px < end; ++px) {
-            const size_t index = canvas.Index(static_cast<int>(px), static_cast<int>(py));
+        size_t index = canvas.Index(static_cast<int>(begin), static_cast<int>(py));
+        for (int64_t px = begin; px < end; ++px, index += 4) {
             if (lock.Allows(index)) {
                 visit(index, static_cast<int>(px), static_cast<int>(py));
             }
@@ -63,9 +65,9 @@ void ForEachDabPixel(const CanvasView& canvas, AreaLock lock, Dab dab, Visit&& v
 
 // The four dab writes. Pencil and eraser copy the colour; the marker blends it; the pattern brush
 // copies the pattern texel of each pixel; the magic brush draws 0 or 1 per pixel (1: blend, 0: copy).
-void DrawSolidDab(const CanvasView& canvas, AreaLock lock, Dab dab, ByteColor color);
-void DrawMarkerDab(const CanvasView& canvas, AreaLock lock, Dab dab, ByteColor color);
-void DrawPatternDab(const CanvasView& canvas, AreaLock lock, Dab dab, const PatternView& pattern);
-void DrawMagicDab(const CanvasView& canvas, AreaLock lock, Dab dab, ByteColor color, RandomSource& random);
+void DrawSolidDab(const PictureView& canvas, AreaLock lock, Dab dab, ByteColor color);
+void DrawMarkerDab(const PictureView& canvas, AreaLock lock, Dab dab, ByteColor color);
+void DrawPatternDab(const PictureView& canvas, AreaLock lock, Dab dab, const PatternView& pattern);
+void DrawMagicDab(const PictureView& canvas, AreaLock lock, Dab dab, ByteColor color, RandomSource& random);
 
 } // namespace quillory

@@ -36,10 +36,6 @@ private:
     uint8_t bytes_[kPixels * 4];
 };
 
-size_t ByteCount(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * CanvasView::kChannels;
-}
-
 } // namespace
 
 static_assert(sizeof(ByteColor) == 4, "a ByteColor is written as one RGBA word");
@@ -60,7 +56,7 @@ void FloodFill::Prepare(int y, int begin, int end) {
         const int x = runStart * kBlockPixels;
         const int count = std::min(block * kBlockPixels, decision_.width) - x;
         const size_t at = first + static_cast<size_t>(x);
-        similarity_.MarkRun(decision_.bytes.data() + at * 4, count, open_.data() + at);
+        similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, open_.data() + at);
     }
 }
 
@@ -144,15 +140,15 @@ void FloodFill::QueueNeighbours(const Span& span, const Span& from) {
     }
 }
 
-bool FloodFill::Search(const Decision& decision, int x, int y) {
-    assert(decision.bytes.size() >= ByteCount(decision.width, decision.height));
+bool FloodFill::Search(const ConstPictureView& decision, int x, int y) {
+    assert(decision.channels == 4 && decision.bytes.size() >= decision.ByteCount());
     decision_ = decision;
     blocksPerRow_ = (decision.width + kBlockPixels - 1) / kBlockPixels;
     open_.resize(static_cast<size_t>(decision.width) * static_cast<size_t>(decision.height));
     blockReady_.assign(static_cast<size_t>(blocksPerRow_) * static_cast<size_t>(decision.height), 0);
     pending_.clear();
     spans_.clear();
-    const uint8_t* seed = decision.bytes.data() + ByteCount(decision.width, y) + static_cast<size_t>(x) * 4;
+    const uint8_t* seed = decision.Pixel(decision.Index(x, y));
     similarity_ = SeedSimilarity({seed[0], seed[1], seed[2], seed[3]});
     Prepare(y, x, x + 1);
     pending_.push_back({x, y, x, {-1, 0, 0}}); // the seed comes from no span
@@ -210,13 +206,13 @@ void FloodFill::OrderSpans() {
 
 // Every byte of the mask is written once: zeros up to each span, the region's slots, zeros after.
 void FloodFill::WriteLock(std::vector<uint8_t>& lock, bool found) const {
-    const size_t bytes = ByteCount(decision_.width, decision_.height);
+    const size_t bytes = decision_.ByteCount();
     lock.resize(bytes);
     size_t zeroFrom = 0;
     if (found) {
         const PixelBlock inside(kInsideSlot);
         for (const Span& span : spans_) {
-            const size_t spanStart = ByteCount(decision_.width, span.y) + static_cast<size_t>(span.begin) * 4;
+            const size_t spanStart = decision_.Index(span.begin, span.y);
             std::memset(lock.data() + zeroFrom, 0, spanStart - zeroFrom);
             inside.Fill(lock.data() + spanStart, span.end - span.begin);
             zeroFrom = spanStart + static_cast<size_t>(span.end - span.begin) * 4;
@@ -225,11 +221,11 @@ void FloodFill::WriteLock(std::vector<uint8_t>& lock, bool found) const {
     std::memset(lock.data() + zeroFrom, 0, bytes - zeroFrom);
 }
 
-void FloodFill::FillSolid(const Decision& decision, int x, int y, const CanvasView& canvas, ByteColor color,
-                          std::vector<uint8_t>& lock) {
-    assert(canvas.width == decision.width && canvas.height == decision.height);
+void FloodFill::FillSolid(const ConstPictureView& decision, int x, int y, const PictureView& canvas,
+                          ByteColor color, std::vector<uint8_t>& lock) {
+    assert(canvas.width == decision.width && canvas.height == decision.height && canvas.channels == 4);
     assert(canvas.Contains(x, y));
-    const uint8_t* seed = decision.bytes.data() + canvas.Index(x, y);
+    const uint8_t* seed = decision.Pixel(decision.Index(x, y));
     if (ByteColor{seed[0], seed[1], seed[2], seed[3]} == color) {
         return; // already filled with this colour
     }
@@ -244,9 +240,9 @@ void FloodFill::FillSolid(const Decision& decision, int x, int y, const CanvasVi
     }
 }
 
-void FloodFill::FillPattern(const Decision& decision, int x, int y, const CanvasView& canvas,
+void FloodFill::FillPattern(const ConstPictureView& decision, int x, int y, const PictureView& canvas,
                             const PatternView& pattern, std::vector<uint8_t>& lock) {
-    assert(canvas.width == decision.width && canvas.height == decision.height);
+    assert(canvas.width == decision.width && canvas.height == decision.height && canvas.channels == 4);
     assert(canvas.Contains(x, y));
     const bool found = Search(decision, x, y);
     WriteLock(lock, found);
@@ -259,8 +255,8 @@ void FloodFill::FillPattern(const Decision& decision, int x, int y, const Canvas
     }
 }
 
-void FloodFill::MarkRegion(const Decision& decision, int x, int y, std::vector<uint8_t>& lock) {
-    assert(x >= 0 && y >= 0 && x < decision.width && y < decision.height);
+void FloodFill::MarkRegion(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock) {
+    assert(decision.Contains(x, y));
     WriteLock(lock, Search(decision, x, y));
 }
 

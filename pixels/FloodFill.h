@@ -7,36 +7,29 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "pixels/ByteColor.h"
-#include "pixels/CanvasView.h"
 #include "pixels/PatternView.h"
 #include "pixels/SeedSimilarity.h"
+#include "platform/PictureView.h"
 
 namespace quillory {
 
 // One object is kept by the board and reused, so that a fill allocates nothing once its buffers
 // have grown to the canvas size. The work is done span by span (whole runs of a row at a time).
+// The decision picture (the canvas itself or the outline) has the canvas's size and layout, RGBA.
 class FloodFill {
 public:
-    // The buffer that decides the region, width x height pixels in canvas layout.
-    struct Decision {
-        std::span<const uint8_t> bytes;
-        int width = 0;
-        int height = 0;
-    };
-
     // Paints the region of (x, y) with `color` and leaves it in `lock`, unless the decision colour at
     // the seed already equals `color`: then nothing changes, the lock mask included.
-    void FillSolid(const Decision& decision, int x, int y, const CanvasView& canvas, ByteColor color,
+    void FillSolid(const ConstPictureView& decision, int x, int y, const PictureView& canvas, ByteColor color,
                    std::vector<uint8_t>& lock);
     // Copies each region pixel's pattern texel into the canvas and leaves the region in `lock`.
-    void FillPattern(const Decision& decision, int x, int y, const CanvasView& canvas,
+    void FillPattern(const ConstPictureView& decision, int x, int y, const PictureView& canvas,
                      const PatternView& pattern, std::vector<uint8_t>& lock);
     // Leaves the region of (x, y) in `lock` and paints nothing.
-    void MarkRegion(const Decision& decision, int x, int y, std::vector<uint8_t>& lock);
+    void MarkRegion(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock);
 
     // Pixels of the last region found; 0 when its seed stood alone.
     size_t RegionPixels() const { return regionPixels_; }
@@ -57,7 +50,7 @@ private:
         Span from;
     };
     // Finds the region into spans_; false when it is empty.
-    bool Search(const Decision& decision, int x, int y);
+    bool Search(const ConstPictureView& decision, int x, int y);
     // Works out open_ for the blocks of row y that cover [begin, end).
     void Prepare(int y, int begin, int end);
     uint8_t* Row(int y);
@@ -70,7 +63,7 @@ private:
     // Leaves the region of the last search in `lock`, or all zeros when it found none.
     void WriteLock(std::vector<uint8_t>& lock, bool found) const;
 
-    Decision decision_; // of the search under way
+    ConstPictureView decision_; // of the search under way
     SeedSimilarity similarity_;
     int blocksPerRow_ = 0;
     std::vector<uint8_t> open_;       // per pixel of a prepared block: 1 = similar and not yet in a span

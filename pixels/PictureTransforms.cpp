@@ -11,17 +11,15 @@ namespace {
 // The divisor of degrees into radians, in single precision as the stamps have always used it.
 constexpr float kDegreesPerRadian = 57.295776f;
 
-size_t PixelIndex(int x, int y, int width) {
-    return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+// The output has the source's size and layout, so one index serves both.
+void CopyPixel(const ConstPictureView& source, int sx, int sy, std::vector<uint8_t>& out, int ox, int oy) {
+    std::copy_n(source.Pixel(source.Index(sx, sy)), 4, out.data() + source.Index(ox, oy));
 }
 
-void CopyPixel(const PictureView& source, int sx, int sy, std::vector<uint8_t>& out, int ox, int oy) {
-    std::copy_n(source.bytes.data() + PixelIndex(sx, sy, source.width), 4,
-                out.data() + PixelIndex(ox, oy, source.width));
-}
-
-bool Inside(const PictureView& picture, int x, int y) {
-    return x >= 0 && y >= 0 && x < picture.width && y < picture.height;
+// A transparent black picture of the source's size.
+std::vector<uint8_t> BlankLike(const ConstPictureView& source) {
+    assert(source.channels == 4 && source.bytes.size() >= source.ByteCount());
+    return std::vector<uint8_t>(source.ByteCount(), 0);
 }
 
 uint8_t ChannelByte(float value) {
@@ -47,9 +45,8 @@ std::vector<uint8_t> ReadInOrder(const Texture& texture, Order order) {
 
 } // namespace
 
-std::vector<uint8_t> RotatePicture(const PictureView& source, float degrees) {
-    assert(source.bytes.size() >= PixelIndex(0, source.height, source.width));
-    std::vector<uint8_t> out(PixelIndex(0, source.height, source.width), 0);
+std::vector<uint8_t> RotatePicture(const ConstPictureView& source, float degrees) {
+    std::vector<uint8_t> out = BlankLike(source);
     const float radians = degrees / kDegreesPerRadian;
     const float sn = std::sin(radians);
     const float cs = std::cos(radians);
@@ -61,7 +58,7 @@ std::vector<uint8_t> RotatePicture(const PictureView& source, float degrees) {
             const auto dx = static_cast<float>(x - hw);
             const auto srcY = static_cast<int>(cs * dy - sn * dx + static_cast<float>(hh));
             const auto srcX = static_cast<int>(sn * dy + cs * dx + static_cast<float>(hw));
-            if (Inside(source, srcX, srcY)) {
+            if (source.Contains(srcX, srcY)) {
                 CopyPixel(source, srcX, srcY, out, x, y);
             }
         }
@@ -69,15 +66,14 @@ std::vector<uint8_t> RotatePicture(const PictureView& source, float degrees) {
     return out;
 }
 
-std::vector<uint8_t> FlipPicture(const PictureView& source, FlipAxis axis) {
-    assert(source.bytes.size() >= PixelIndex(0, source.height, source.width));
-    std::vector<uint8_t> out(PixelIndex(0, source.height, source.width), 0);
+std::vector<uint8_t> FlipPicture(const ConstPictureView& source, FlipAxis axis) {
+    std::vector<uint8_t> out = BlankLike(source);
     const int w = source.width;
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < source.height; ++y) {
             if (axis == FlipAxis::LeftRight) {
                 CopyPixel(source, x, y, out, w - 1 - x, y);
-            } else if (Inside(source, y, x) && Inside(source, y, w - 1 - x)) {
+            } else if (source.Contains(y, x) && source.Contains(y, w - 1 - x)) {
                 CopyPixel(source, y, x, out, y, w - 1 - x);
             }
         }

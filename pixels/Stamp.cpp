@@ -14,22 +14,24 @@ namespace {
 // a stamp wider than the canvas or taller than all but one row would not, and the placement
 // alone would then write outside it, so its pixels that fall off the canvas are clipped.
 template <typename Visit>
-void ForEachStampPixel(const CanvasView& canvas, const Stamp& stamp, int px, int py, Visit&& visit) {
+void ForEachStampPixel(const PictureView& canvas, const ConstPictureView& stamp, int px, int py,
+                       Visit&& visit) {
     if (stamp.height < 1) {
         return;
     }
-    assert(stamp.bytes.size() >= static_cast<size_t>(stamp.width) * static_cast<size_t>(stamp.height) * 4);
+    assert(canvas.channels == 4 && stamp.channels == 4);
+    assert(stamp.bytes.size() >= stamp.ByteCount());
     const StampOrigin origin = PlaceStamp(stamp, px, py, canvas.width, canvas.height);
     const int rowBegin = std::max(0, -origin.y);
     const int rowEnd = std::min(stamp.height, canvas.height - origin.y);
     const int columnBegin = std::max(0, -origin.x);
     const int columnEnd = std::min(stamp.width, canvas.width - origin.x);
     for (int r = rowBegin; r < rowEnd; ++r) {
-        for (int c = columnBegin; c < columnEnd; ++c) {
-            const size_t s =
-                (static_cast<size_t>(r) * static_cast<size_t>(stamp.width) + static_cast<size_t>(c)) * 4;
+        size_t s = stamp.Index(columnBegin, r);
+        size_t i = canvas.Index(origin.x + columnBegin, origin.y + r);
+        for (int c = columnBegin; c < columnEnd; ++c, s += 4, i += 4) {
             if (stamp.bytes[s + 3] != 0) {
-                visit(s, canvas.Index(origin.x + c, origin.y + r));
+                visit(s, i);
             }
         }
     }
@@ -37,8 +39,9 @@ void ForEachStampPixel(const CanvasView& canvas, const Stamp& stamp, int px, int
 
 } // namespace
 
-StampOrigin PlaceStamp(const Stamp& stamp, int px, int py, int canvasWidth, int canvasHeight) {
-    StampOrigin origin{px - stamp.halfWidth, py - stamp.halfWidth};
+StampOrigin PlaceStamp(const ConstPictureView& stamp, int px, int py, int canvasWidth, int canvasHeight) {
+    const int halfWidth = stamp.width / 2;
+    StampOrigin origin{px - halfWidth, py - halfWidth};
     if (origin.x < 0) {
         origin.x = 0;
     } else if (origin.x + stamp.width >= canvasWidth) {
@@ -52,12 +55,12 @@ StampOrigin PlaceStamp(const Stamp& stamp, int px, int py, int canvasWidth, int 
     return origin;
 }
 
-void DrawStickerStamp(const CanvasView& canvas, const Stamp& stamp, int px, int py) {
+void DrawStickerStamp(const PictureView& canvas, const ConstPictureView& stamp, int px, int py) {
     ForEachStampPixel(canvas, stamp, px, py,
                       [&](size_t s, size_t i) { std::copy_n(stamp.bytes.data() + s, 4, canvas.Pixel(i)); });
 }
 
-void DrawSprayStamp(const CanvasView& canvas, AreaLock lock, const Stamp& stamp, int px, int py,
+void DrawSprayStamp(const PictureView& canvas, AreaLock lock, const ConstPictureView& stamp, int px, int py,
                     ByteColor paint, RandomSource& random) {
     const MarkerWeights weights = MarkerWeights::For(paint);
     const ByteColor opaque{paint.r, paint.g, paint.b, 255};

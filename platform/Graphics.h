@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Math.h"
+#include "PictureView.h"
 
 namespace quillory {
 
@@ -53,6 +54,9 @@ public:
     // Bulk access to the bytes in their own layout. Changes show after Commit.
     std::span<uint8_t> Bytes() { return bytes_; }
     std::span<const uint8_t> Bytes() const { return bytes_; }
+    // The same bytes as a picture of 4 (Rgba8) or 3 (Rgb8) channels, row 0 at the bottom.
+    PictureView View() { return {bytes_, width_, height_, BytesPerPixel(format_)}; }
+    ConstPictureView View() const { return {bytes_, width_, height_, BytesPerPixel(format_)}; }
 
     // Replaces all bytes; the source must hold exactly Bytes().size() bytes or more (extra ignored).
     void LoadRawBytes(std::span<const uint8_t> source) {
@@ -62,14 +66,12 @@ public:
 
     // Per-pixel float access; (x, y) with y = 0 the bottom row. RGB pictures read alpha as 1.
     Color GetPixel(int x, int y) const {
-        const size_t bpp = static_cast<size_t>(BytesPerPixel(format_));
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp;
+        const size_t i = View().Index(x, y);
         const float a = format_ == PixelFormat::Rgba8 ? bytes_[i + 3] / 255.0f : 1.0f;
         return {bytes_[i] / 255.0f, bytes_[i + 1] / 255.0f, bytes_[i + 2] / 255.0f, a};
     }
     void SetPixel(int x, int y, Color c) {
-        const size_t bpp = static_cast<size_t>(BytesPerPixel(format_));
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * bpp;
+        const size_t i = View().Index(x, y);
         bytes_[i] = ToByte(c.r);
         bytes_[i + 1] = ToByte(c.g);
         bytes_[i + 2] = ToByte(c.b);
@@ -119,11 +121,15 @@ private:
     int dirtyEnd_ = 0;
 };
 
-// An offscreen RGBA picture that can be drawn into and read back.
+// An offscreen RGBA picture that can be drawn into and read back. It owns its bytes; the pixel
+// work sees them through View().
 struct RenderTarget {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> bytes; // RGBA, row 0 at the bottom
+
+    PictureView View() { return {bytes, width, height}; }
+    ConstPictureView View() const { return {bytes, width, height}; }
 };
 
 enum class DepthBuffer { None, Bits24 };
@@ -133,7 +139,8 @@ class Graphics {
 public:
     virtual ~Graphics() = default;
 
-    virtual std::shared_ptr<RenderTarget> AcquireTemporaryTarget(int width, int height, DepthBuffer depth) = 0;
+    virtual std::shared_ptr<RenderTarget> AcquireTemporaryTarget(int width, int height,
+                                                                 DepthBuffer depth) = 0;
     virtual void ReleaseTemporaryTarget(std::shared_ptr<RenderTarget> target) = 0;
     // Draws the whole source onto the whole target, scaled with the source's own filter setting.
     virtual void CopyTexture(const Texture& source, RenderTarget& target) = 0;

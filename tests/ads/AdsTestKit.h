@@ -12,8 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceCache.h"
 #include "tests/board/BoardHarness.h"
-#include "tests/support/FlatTexture.h"
 #include "tests/support/MemoryBacking.h"
+#include "tests/support/PictureRows.h"
 #include "tests/support/RecordingAudio.h"
 
 namespace quillory::testing {
@@ -27,7 +27,7 @@ public:
         }
         auto& texture = textures[std::string(path)];
         if (texture == nullptr) {
-            texture = samples::FlatTexture(8, 8, {0.5f, 0.5f, 0.5f, 1.0f});
+            texture = pictures::FlatTexture(8, 8, {127, 127, 127, 255});
         }
         return texture;
     }

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "backend/sdl/OffscreenDrawer.h"
-#include "tests/backend/PictureText.h"
 #include "tests/support/DrawItems.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory::backendtest {
 
@@ -23,14 +23,14 @@ inline DrawList ListOf(int width, int height, Color background, std::vector<Draw
 }
 
 // Draws the list on a drawer of its size and reads the frame back.
-inline Picture DrawAndRead(OffscreenDrawer& drawer, DrawList& list) {
+inline pictures::Picture DrawAndRead(OffscreenDrawer& drawer, DrawList& list) {
     drawer.Draw(list);
     RenderTarget frame;
     EXPECT_TRUE(drawer.ReadFrame(frame)) << "no frame to read";
-    return PictureOf(frame);
+    return pictures::PictureOf(frame.View());
 }
 
-inline Picture DrawOnce(DrawList list) {
+inline pictures::Picture DrawOnce(DrawList list) {
     OffscreenDrawer drawer(list.width, list.height);
     EXPECT_TRUE(drawer.Ready()) << drawer.Error();
     return DrawAndRead(drawer, list);

@@ -11,6 +11,7 @@ namespace quillory {
 namespace {
 
 using namespace backendtest;
+using namespace pictures;
 
 struct FrameCase {
     std::string name;
@@ -21,7 +22,7 @@ struct FrameCase {
 const Picture kCorners = FromRows({
     "RG..",
     "....",
-    "..BK",
+    "..B#",
 });
 
 const std::vector<FrameCase> kFrameCases = {
@@ -32,7 +33,7 @@ const std::vector<FrameCase> kFrameCases = {
      [] { return kCorners; }},
     {"rgb_texture_full_frame_keeps_rows_in_place",
      [] {
-         return ListOf(4, 3, kBlack, {RectItem({0, 0, 4, 3}, TextureOf(kCorners, PixelFormat::Rgb8))});
+         return ListOf(4, 3, kBlack, {RectItem({0, 0, 4, 3}, TextureOf(DropAlpha(kCorners)))});
      },
      [] { return kCorners; }},
     {"quad_at_origin_lands_bottom_left",
@@ -121,19 +122,19 @@ const std::vector<FrameCase> kFrameCases = {
 class DrawnFrame : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(DrawnFrame, MatchesPicture) {
-    EXPECT_TRUE(SamePicture(GetParam().expected(), DrawOnce(GetParam().list())));
+    EXPECT_TRUE(SamePicture(DrawOnce(GetParam().list()), GetParam().expected()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawer, DrawnFrame, ::testing::ValuesIn(kFrameCases), testing::CaseName{});
 
 TEST(Drawer, FrameStaysOpaqueUnderTranslucentItems) {
-    const Picture translucent = FromRows({"hh"});
+    const Picture translucent = FromRows({"rr"});
     const Picture frame = DrawOnce(ListOf(2, 1, kWhite, {RectItem({0, 0, 2, 1}, TextureOf(translucent))}));
-    for (size_t i = 3; i < frame.rgba.size(); i += 4) {
-        EXPECT_EQ(frame.rgba[i], 255) << "alpha of pixel " << i / 4;
+    for (size_t i = 3; i < frame.bytes.size(); i += 4) {
+        EXPECT_EQ(frame.bytes[i], 255) << "alpha of pixel " << i / 4;
     }
-    EXPECT_EQ(frame.rgba[0], 255) << "red stays";
-    EXPECT_NEAR(frame.rgba[1], 127, 1) << "half of the white shows through";
+    EXPECT_EQ(frame.bytes[0], 255) << "red stays";
+    EXPECT_NEAR(frame.bytes[1], 127, 1) << "half of the white shows through";
 }
 
 TEST(Drawer, ReadFrameFailsBeforeTheFirstDraw) {

@@ -16,6 +16,7 @@ namespace quillory {
 namespace {
 
 using namespace backendtest;
+using namespace pictures;
 
 constexpr int kWidth = 48;
 constexpr int kHeight = 32;
@@ -86,10 +87,10 @@ std::string GoldenPath(const std::string& name) {
 
 // Black where the pictures agree, the absolute difference (made brighter) where they do not.
 Picture Difference(const Picture& a, const Picture& b) {
-    Picture diff{a.width, a.height, std::vector<uint8_t>(a.rgba.size(), 0)};
-    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
-        const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-        diff.rgba[i] =
+    Picture diff{a.width, a.height, std::vector<uint8_t>(a.bytes.size(), 0)};
+    for (size_t i = 0; i < a.bytes.size() && i < b.bytes.size(); ++i) {
+        const int d = std::abs(int(a.bytes[i]) - int(b.bytes[i]));
+        diff.bytes[i] =
             (i % 4 == 3) ? uint8_t{255} : static_cast<uint8_t>(std::min(255, d == 0 ? 0 : 64 + d * 4));
     }
     return diff;
@@ -99,12 +100,12 @@ void WriteFailure(const std::string& name, const Picture& actual, const Picture&
     const std::string folder = QUILLORY_GOLDEN_FAILURES;
     std::filesystem::create_directories(folder);
     const std::string base = folder + "/" + name;
-    EXPECT_TRUE(WritePng(base + ".actual.png", actual.rgba, actual.width, actual.height, PngChannels::Rgba));
+    EXPECT_TRUE(WritePng(base + ".actual.png", actual.bytes, actual.width, actual.height, PngChannels::Rgba));
     if (expected.width == actual.width && expected.height == actual.height) {
-        EXPECT_TRUE(WritePng(base + ".expected.png", expected.rgba, expected.width, expected.height,
+        EXPECT_TRUE(WritePng(base + ".expected.png", expected.bytes, expected.width, expected.height,
                              PngChannels::Rgba));
         const Picture diff = Difference(actual, expected);
-        EXPECT_TRUE(WritePng(base + ".diff.png", diff.rgba, diff.width, diff.height, PngChannels::Rgba));
+        EXPECT_TRUE(WritePng(base + ".diff.png", diff.bytes, diff.width, diff.height, PngChannels::Rgba));
     }
     ADD_FAILURE() << "frame differs from " << GoldenPath(name) << "; see " << base
                   << ".{actual,expected,diff}.png";
@@ -116,7 +117,7 @@ TEST_P(GoldenFrame, MatchesReviewedPicture) {
     const Picture actual = DrawOnce(GetParam().list());
     const std::string path = GoldenPath(GetParam().name);
     if (std::getenv("QUILLORY_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(WritePng(path, actual.rgba, actual.width, actual.height, PngChannels::Rgba));
+        ASSERT_TRUE(WritePng(path, actual.bytes, actual.width, actual.height, PngChannels::Rgba));
         GTEST_SKIP() << "wrote " << path;
     }
     PngPicture stored;
@@ -125,7 +126,7 @@ TEST_P(GoldenFrame, MatchesReviewedPicture) {
     const Picture expected{stored.width, stored.height, stored.rgba};
     if (expected != actual) {
         // Only the first line: the rows of a picture this size do not read well as text.
-        const std::string message = SamePicture(expected, actual).message();
+        const std::string message = SamePicture(actual, expected).message();
         ADD_FAILURE() << message.substr(0, message.find('\n'));
         WriteFailure(GetParam().name, actual, expected);
     }

@@ -5,29 +5,29 @@
 
 #include "backend/sdl/SdlAssetLoader.h"
 #include "backend/services/PngFiles.h"
-#include "tests/backend/PictureText.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory {
 namespace {
 
-using backendtest::FromRows;
-using backendtest::Picture;
-using backendtest::SamePicture;
+using pictures::FromRows;
+using pictures::Picture;
+using pictures::PictureOf;
+using pictures::SamePicture;
 
 const Picture kSample = FromRows({
     "RGB",
-    "Kh.",
+    "#r.",
 });
 
 TEST(PngFiles, RgbaWrittenBottomUpLoadsWithTheSameRows) {
     testing::TempFolder folder;
-    ASSERT_TRUE(WritePng((folder / "sample.png").string(), kSample.rgba, 3, 2, PngChannels::Rgba));
+    ASSERT_TRUE(WritePng((folder / "sample.png").string(), kSample.bytes, 3, 2, PngChannels::Rgba));
     SdlAssetLoader loader(folder.Path(), nullptr);
     const auto texture = loader.LoadTexture("sample.png");
     ASSERT_NE(texture, nullptr);
-    EXPECT_TRUE(SamePicture(
-        kSample, {texture->Width(), texture->Height(), {texture->Bytes().begin(), texture->Bytes().end()}}));
+    EXPECT_TRUE(SamePicture(PictureOf(texture->View()), kSample));
     EXPECT_EQ(texture->Filter(), FilterMode::Bilinear);
     EXPECT_GT(texture->Version(), 0u) << "a loaded picture is committed";
 }
@@ -48,7 +48,7 @@ TEST(PngFiles, RgbRoundTripReadsAsOpaqueRgba) {
 TEST(PngFiles, FailuresNameTheFile) {
     testing::TempFolder folder;
     const std::string unwritable = (folder / "no-such-folder" / "x.png").string();
-    const PngResult written = WritePng(unwritable, kSample.rgba, 3, 2, PngChannels::Rgba);
+    const PngResult written = WritePng(unwritable, kSample.bytes, 3, 2, PngChannels::Rgba);
     EXPECT_FALSE(written);
     EXPECT_NE(written.message.find(unwritable), std::string::npos) << written.message;
 

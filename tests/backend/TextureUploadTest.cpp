@@ -7,12 +7,14 @@
 namespace quillory::backendtest {
 namespace {
 
+using namespace pictures;
+
 const Picture kBefore = FromRows({
     "RRRR",
     "GGGG",
     "BBBB",
     "YYYY",
-    "KKKK",
+    "####",
 });
 
 DrawList FullFrame(const std::shared_ptr<Texture>& texture) {
@@ -23,9 +25,14 @@ DrawList FullFrame(const std::shared_ptr<Texture>& texture) {
 }
 
 void PaintRow(Texture& texture, int row, char symbol) {
-    const auto colour = SwatchOf(symbol);
+    const Rgba colour = ColourOf(symbol, kColours);
+    const PictureView view = texture.View();
     for (int x = 0; x < texture.Width(); ++x) {
-        std::copy(colour.begin(), colour.end(), texture.Bytes().begin() + (row * texture.Width() + x) * 4);
+        uint8_t* pixel = view.Pixel(view.Index(x, row));
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+        pixel[3] = colour.a;
     }
 }
 
@@ -48,10 +55,10 @@ TEST_F(TextureUpload, DirtyRowsGiveTheSameFrameAsAFullUpload) {
     texture->CommitRows(1, 3);
     const Picture partial = Redraw();
 
-    auto copy = TextureOf(Picture{4, 5, {texture->Bytes().begin(), texture->Bytes().end()}});
+    auto copy = TextureOf(PictureOf(texture->View()));
     const Picture full = DrawOnce(FullFrame(copy));
-    EXPECT_TRUE(SamePicture(full, partial));
-    EXPECT_TRUE(SamePicture(FromRows({"RRRR", "GGGG", "CCCC", "MMMM", "KKKK"}), partial));
+    EXPECT_TRUE(SamePicture(partial, full));
+    EXPECT_TRUE(SamePicture(partial, FromRows({"RRRR", "GGGG", "CCCC", "MMMM", "####"})));
 }
 
 TEST_F(TextureUpload, OnlyCommittedRowsAreCopied) {
@@ -59,20 +66,20 @@ TEST_F(TextureUpload, OnlyCommittedRowsAreCopied) {
     PaintRow(*texture, 0, 'M'); // changed but not committed: must not show yet
     PaintRow(*texture, 3, 'C');
     texture->CommitRows(3, 4);
-    EXPECT_TRUE(SamePicture(FromRows({"RRRR", "CCCC", "BBBB", "YYYY", "KKKK"}), Redraw()));
+    EXPECT_TRUE(SamePicture(Redraw(), FromRows({"RRRR", "CCCC", "BBBB", "YYYY", "####"})));
     EXPECT_EQ(UploadedRows() - rowsAfterFirstFrame, 1u);
 }
 
 TEST_F(TextureUpload, UnchangedVersionUploadsNothing) {
     const uint64_t rows = UploadedRows();
     PaintRow(*texture, 2, 'M'); // no commit
-    EXPECT_TRUE(SamePicture(kBefore, Redraw()));
+    EXPECT_TRUE(SamePicture(Redraw(), kBefore));
     EXPECT_EQ(UploadedRows(), rows);
 }
 
 TEST_F(TextureUpload, AnUnchangedFrameIsNotDrawnAgain) {
     const uint64_t rendered = FramesRendered();
-    EXPECT_TRUE(SamePicture(kBefore, Redraw()));
+    EXPECT_TRUE(SamePicture(Redraw(), kBefore));
     EXPECT_EQ(FramesRendered(), rendered);
     list.items[0].tint = {1, 1, 1, 1}; // the same values: still the same frame
     Redraw();
@@ -102,12 +109,12 @@ TEST(TextureCache, SdlTextureIsDroppedWithItsTexture) {
 
 TEST(TextureCache, ANewTextureOfAnotherSizeIsShownWhole) {
     OffscreenDrawer drawer(2, 2);
-    for (const Picture& picture : {FromRows({"RG", "BY"}), FromRows({"C", "M"}), FromRows({"KR", "GB"})}) {
+    for (const Picture& picture : {FromRows({"RG", "BY"}), FromRows({"C", "M"}), FromRows({"#R", "GB"})}) {
         auto texture = TextureOf(picture);
         DrawList list = ListOf(2, 2, kWhite, {RectItem({0, 0, 2, 2}, texture)});
         const Picture frame = DrawAndRead(drawer, list);
         const Picture expected = picture.width == 2 ? picture : FromRows({"CC", "MM"});
-        EXPECT_TRUE(SamePicture(expected, frame));
+        EXPECT_TRUE(SamePicture(frame, expected));
     }
 }
 

@@ -3,45 +3,29 @@
 #include <algorithm>
 
 #include "platform/Services.h"
+#include "tests/support/PictureRows.h"
 #include "tests/support/TestScene.h"
 
 namespace quillory::testing {
 
 std::shared_ptr<Texture> OutlineFromRows(const std::vector<std::string>& rows) {
-    const int height = static_cast<int>(rows.size());
-    const int width = height == 0 ? 0 : static_cast<int>(rows[0].size());
-    auto texture = std::make_shared<Texture>(width, height);
-    for (int row = 0; row < height; ++row) {
-        const int y = height - 1 - row; // the first row written is the top one
-        for (int x = 0; x < width; ++x) {
-            const bool line = rows[static_cast<size_t>(row)][static_cast<size_t>(x)] == '#';
-            texture->SetPixel(x, y, line ? Color{0, 0, 0, 1} : Color{0, 0, 0, 0});
-        }
-    }
-    texture->Commit();
-    return texture;
+    static const pictures::Legend kOutline{{'#', {0, 0, 0, 255}}, {'.', {0, 0, 0, 0}}};
+    const std::vector<std::string_view> topFirst(rows.begin(), rows.end());
+    return pictures::TextureOf(pictures::FromRows(topFirst, kOutline), FilterMode::Bilinear);
 }
 
 namespace {
 
 EngineConfig ConfigFor(const BoardOptions& options) {
     EngineConfig config;
-    config.width = options.screenWidth > 0 ? options.screenWidth : options.outline ? options.outline->Width() : 1024;
-    config.height = options.screenHeight > 0 ? options.screenHeight : options.outline ? options.outline->Height() : 576;
+    config.width = options.screenWidth > 0 ? options.screenWidth
+                   : options.outline       ? options.outline->Width()
+                                           : 1024;
+    config.height = options.screenHeight > 0 ? options.screenHeight
+                    : options.outline        ? options.outline->Height()
+                                             : 576;
     config.seed = 7;
     return config;
-}
-
-// A square picture of one colour, for stickers, patterns and the spray shape.
-std::shared_ptr<Texture> Square(int size, Color color) {
-    auto texture = std::make_shared<Texture>(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            texture->SetPixel(x, y, color);
-        }
-    }
-    texture->Commit();
-    return texture;
 }
 
 } // namespace
@@ -55,7 +39,8 @@ BoardHarness::BoardHarness(BoardOptions options)
     engine_.SetPreferences(preferences_.get());
     engine_.SetAudio(&audio_);
     const EngineConfig config = ConfigFor(options_);
-    engine_.RegisterScene("BoardTest", [this, config](SceneControl& scenes, const Services&) { BuildScene(scenes, config); });
+    engine_.RegisterScene(
+        "BoardTest", [this, config](SceneControl& scenes, const Services&) { BuildScene(scenes, config); });
     engine_.RegisterScene("MainScene", [](SceneControl&, const Services&) {});
     ColoringBookManager::maskTexIndex = options_.outline ? 0 : -1;
     ColoringBookManager::ID = options_.pictureKey;
@@ -85,9 +70,11 @@ void BoardHarness::BuildScene(SceneControl& scenes, const EngineConfig& config) 
     board_->paintColors = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     board_->brushesSize = {2, 4, 8, 16};
     board_->themes = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-    board_->stickers = {Square(16, {0, 1, 0, 1}), Square(16, {0, 0, 1, 1})};
-    board_->customPatterns = {Square(8, {1, 1, 0, 1})};
-    board_->sprayModeBrush = Square(16, {1, 1, 1, 1});
+    // Square pictures of one colour for stickers, patterns and the spray shape.
+    board_->stickers = {pictures::FlatTexture(16, 16, {0, 255, 0, 255}),
+                        pictures::FlatTexture(16, 16, {0, 0, 255, 255})};
+    board_->customPatterns = {pictures::FlatTexture(8, 8, {255, 255, 0, 255})};
+    board_->sprayModeBrush = pictures::FlatTexture(16, 16, {255, 255, 255, 255});
     board_->historyBudgetBytes = options_.historyBudget;
     board_->mainCamera = camera_;
     board_->musicButtonOn = std::make_shared<Sprite>();
@@ -104,7 +91,8 @@ void BoardHarness::BuildScene(SceneControl& scenes, const EngineConfig& config) 
 
 void BoardHarness::BuildButtons(SceneControl& scenes, SceneObject& root, const EngineConfig& config) {
     // 40 pixels on a full-size screen, a sliver in a corner of a tiny test outline.
-    const float side = std::min({40.0f, static_cast<float>(config.width) / 6.0f, static_cast<float>(config.height) / 6.0f});
+    const float side =
+        std::min({40.0f, static_cast<float>(config.width) / 6.0f, static_cast<float>(config.height) / 6.0f});
     auto button = [&](const char* name, Vec2 anchor, Vec2 offset) -> UiButton& {
         SceneObject& object = scenes.CreateObject(name, &root);
         auto& rect = object.Add<UiRect>();
@@ -152,7 +140,8 @@ void BoardHarness::Stroke(float x0, float y0, float x1, float y1, int steps) {
 
 ByteColor BoardHarness::Pixel(int x, int y) const {
     const auto canvas = board_->Canvas();
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(board_->CanvasWidth()) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(board_->CanvasWidth()) + static_cast<size_t>(x)) * 4;
     return {canvas[i], canvas[i + 1], canvas[i + 2], canvas[i + 3]};
 }
 

@@ -1,10 +1,9 @@
 // Services the browser and scene tests share: app services that record the URLs opened, a
 // preference store that counts the string reads per key (a read is a thumbnail decode), assets
-// held in memory, finding and clicking a scene's objects by name, and pictures of one colour.
+// held in memory, finding and clicking a scene's objects by name, and the stored record of a
+// picture of one colour.
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/Preferences.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory::testing {
 
@@ -110,18 +110,9 @@ struct CaseName {
 inline constexpr int kThumbnailWidth = 1024;
 inline constexpr int kThumbnailHeight = 576;
 
-// A canvas of width x height pixels, every one of them `rgba`, in the stored record's layout.
-inline std::vector<uint8_t> FlatCanvas(std::array<uint8_t, 4> rgba, int width = kThumbnailWidth,
-                                       int height = kThumbnailHeight) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        std::copy(rgba.begin(), rgba.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    return bytes;
-}
-
-inline std::string FlatRecord(std::array<uint8_t, 4> rgba) {
-    return EncodeBase64(FlatCanvas(rgba));
+// The stored record of a thumbnail-sized canvas of one colour.
+inline std::string FlatRecord(pictures::Rgba colour) {
+    return EncodeBase64(pictures::Flat(kThumbnailWidth, kThumbnailHeight, colour).bytes);
 }
 
 } // namespace quillory::testing

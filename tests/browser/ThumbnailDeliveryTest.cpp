@@ -26,7 +26,7 @@ std::string KeyOf(int tile) {
 }
 
 // A different colour for every tile, so a thumbnail on the wrong tile shows.
-std::array<uint8_t, 4> ColourOf(int tile) {
+pictures::Rgba ColourOf(int tile) {
     return {static_cast<uint8_t>(30 * tile + 10), static_cast<uint8_t>(200 - 20 * tile), 90, 255};
 }
 
@@ -35,7 +35,7 @@ const std::vector<uint8_t>& CanvasOf(int tile) {
     static const std::vector<std::vector<uint8_t>> canvases = [] {
         std::vector<std::vector<uint8_t>> made;
         for (int i = 0; i < kTiles; ++i) {
-            made.push_back(FlatCanvas(ColourOf(i)));
+            made.push_back(pictures::Flat(kThumbnailWidth, kThumbnailHeight, ColourOf(i)).bytes);
         }
         return made;
     }();

@@ -12,28 +12,18 @@ namespace {
 
 using Probe = ScrollListManagerProbe;
 
-constexpr std::array<uint8_t, 4> kRed{200, 30, 30, 255};
-constexpr std::array<uint8_t, 4> kBlue{30, 30, 200, 255};
-constexpr std::array<uint8_t, 4> kGreen{30, 200, 30, 255};
+constexpr pictures::Rgba kRed{200, 30, 30, 255};
+constexpr pictures::Rgba kBlue{30, 30, 200, 255};
+constexpr pictures::Rgba kGreen{30, 200, 30, 255};
 
-// Where the thumbnail's bytes first differ from the expected flat colour, for a readable failure.
-::testing::AssertionResult ShowsColour(const std::shared_ptr<Sprite>& sprite, std::array<uint8_t, 4> rgba) {
+// The thumbnail against a thumbnail-sized picture of one colour; a failure names its size or the
+// first wrong pixel.
+::testing::AssertionResult ShowsColour(const std::shared_ptr<Sprite>& sprite, pictures::Rgba colour) {
     if (sprite == nullptr || sprite->texture == nullptr) {
         return ::testing::AssertionFailure() << "the tile shows no thumbnail";
     }
-    const std::span<const uint8_t> bytes = std::as_const(*sprite->texture).Bytes();
-    if (bytes.size() != static_cast<size_t>(kThumbnailWidth) * kThumbnailHeight * 4) {
-        return ::testing::AssertionFailure() << "thumbnail holds " << bytes.size() << " bytes";
-    }
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != rgba[i % 4]) {
-            const size_t pixel = i / 4;
-            return ::testing::AssertionFailure()
-                   << "first wrong pixel (" << pixel % kThumbnailWidth << ", " << pixel / kThumbnailWidth
-                   << ") channel " << i % 4 << ": " << int(bytes[i]) << " instead of " << int(rgba[i % 4]);
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return pictures::SamePicture(pictures::PictureOf(std::as_const(*sprite->texture).View()),
+                                 pictures::Flat(kThumbnailWidth, kThumbnailHeight, colour));
 }
 
 TEST(Thumbnail, FirstRunWithoutRecordsShowsNoneAndCachesNothing) {
@@ -144,8 +134,8 @@ std::vector<BadRecordCase> BadRecords() {
         {"Empty", ""},
         {"NotBase64", std::string(FlatRecord(kRed).size(), '*')},
         {"Truncated", FlatRecord(kRed).substr(0, 4000)},
-        {"OneRowTooMany", EncodeBase64(FlatCanvas(kRed, kThumbnailWidth, kThumbnailHeight + 1))},
-        {"SmallerPicture", EncodeBase64(FlatCanvas(kRed, 512, 288))},
+        {"OneRowTooMany", EncodeBase64(pictures::Flat(kThumbnailWidth, kThumbnailHeight + 1, kRed).bytes)},
+        {"SmallerPicture", EncodeBase64(pictures::Flat(512, 288, kRed).bytes)},
     };
 }
 

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "shell/MusicController.h"
-#include "tests/support/FlatTexture.h"
+#include "tests/support/PictureRows.h"
 #include "tests/support/TestScene.h"
 
 namespace quillory::testing {
 
 namespace {
 
-using samples::FlatTexture;
+using pictures::FlatTexture;
 
 UiImage& Panel(SceneControl& scenes, const char* name, SceneObject& parent, RectF at, Color color) {
     SceneObject& object = scenes.CreateObject(name, &parent);
@@ -75,9 +75,9 @@ void CaptureHarness::BuildBoardScene(SceneControl& scenes) {
     board_->paintColors = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     board_->brushesSize = {2, 4, 8, 16};
     board_->themes = {{1, 1, 1, 1}};
-    board_->stickers = {FlatTexture(8, 8, {0, 1, 0, 1})};
-    board_->customPatterns = {FlatTexture(8, 8, {1, 1, 0, 1})};
-    board_->sprayModeBrush = FlatTexture(8, 8, {1, 1, 1, 1});
+    board_->stickers = {FlatTexture(8, 8, {0, 255, 0, 255})};
+    board_->customPatterns = {FlatTexture(8, 8, {255, 255, 0, 255})};
+    board_->sprayModeBrush = FlatTexture(8, 8, {255, 255, 255, 255});
     board_->mainCamera = &camera;
     board_->musicButtonOn = std::make_shared<Sprite>();
     board_->musicButtonOff = std::make_shared<Sprite>();

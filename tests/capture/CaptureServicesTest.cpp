@@ -1,7 +1,7 @@
 // The desktop services behind the capture: the TurboJPEG encoder (quality in the file's tables,
-// rows kept in order), whole-file writes that replace a file or report why they could not, and
-// the desktop's permission, gallery and share stand-ins, which grant or say in the log what they
-// did not do.
+// rows, columns and channels kept in order), whole-file writes that replace a file or report why they could
+// not, and the desktop's permission, gallery and share stand-ins, which grant or say in the log what they did
+// not do.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/JpegTestKit.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory::testing {
 namespace {
@@ -24,35 +25,104 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Top half white, bottom half black, in the given format.
-Texture HalfAndHalf(int width, int height, PixelFormat format) {
-    Texture texture(width, height, format);
+// Four quadrants, top row first: orange, teal / violet, lime. Each colour has three channels far
+// apart and every two quadrants differ in a channel by far more than the JPEG error allowed, so
+// an encoder that swaps two channels or flips the rows or the columns cannot pass.
+const pictures::Legend kQuadrantColours{{'o', {230, 140, 40, 255}},
+                                        {'t', {40, 190, 140, 255}},
+                                        {'v', {120, 50, 210, 255}},
+                                        {'l', {180, 240, 60, 255}}};
+constexpr int kJpegTolerance = 24; // per channel, away from the quadrants' edges
+constexpr int kEdgeMargin = 8;     // 4:2:0 subsampling blurs colour across an edge
+
+pictures::Picture Quadrants(int width, int height) {
+    const pictures::Picture corners = pictures::FromRows({"ot", "vl"}, kQuadrantColours);
+    pictures::Picture picture = pictures::Flat(width, height, {});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            texture.SetPixel(x, y, y >= height / 2 ? kWhite : kBlack);
+            picture.Set(x, y, corners.At(x * 2 / width, y * 2 / height));
         }
     }
-    return texture;
+    return picture;
 }
 
-TEST(TurboJpegEncoder, WritesQuality75AndKeepsTheBottomRowAtTheBottom) {
+std::shared_ptr<Texture> QuadrantsTexture(int width, int height, PixelFormat format) {
+    const pictures::Picture picture = Quadrants(width, height);
+    return pictures::TextureOf(format == PixelFormat::Rgb8 ? pictures::DropAlpha(picture) : picture);
+}
+
+// The wrong pictures an encoder could make of the quadrants.
+enum class Mistake { SwapRedGreen, SwapRedBlue, SwapGreenBlue, UpsideDown, LeftRight };
+
+std::string Name(Mistake mistake) {
+    switch (mistake) {
+    case Mistake::SwapRedGreen:
+        return "red and green swapped";
+    case Mistake::SwapRedBlue:
+        return "red and blue swapped";
+    case Mistake::SwapGreenBlue:
+        return "green and blue swapped";
+    case Mistake::UpsideDown:
+        return "upside down";
+    case Mistake::LeftRight:
+        return "left to right";
+    }
+    return "?";
+}
+
+pictures::Picture WithMistake(const pictures::Picture& picture, Mistake mistake) {
+    pictures::Picture wrong = picture;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            pictures::Rgba c = picture.At(x, y);
+            switch (mistake) {
+            case Mistake::SwapRedGreen:
+                std::swap(c.r, c.g);
+                break;
+            case Mistake::SwapRedBlue:
+                std::swap(c.r, c.b);
+                break;
+            case Mistake::SwapGreenBlue:
+                std::swap(c.g, c.b);
+                break;
+            case Mistake::UpsideDown:
+                c = picture.At(x, picture.height - 1 - y);
+                break;
+            case Mistake::LeftRight:
+                c = picture.At(picture.width - 1 - x, y);
+                break;
+            }
+            wrong.Set(x, y, c);
+        }
+    }
+    return wrong;
+}
+
+TEST(TurboJpegEncoder, WritesQuality75AndKeepsEveryQuadrantInPlaceAndInColour) {
     TurboJpegEncoder encoder;
+    const pictures::Picture quadrants = Quadrants(48, 32);
     for (const PixelFormat format : {PixelFormat::Rgb8, PixelFormat::Rgba8}) {
-        const std::vector<uint8_t> jpeg = encoder.Encode(HalfAndHalf(48, 32, format), 75);
+        const std::vector<uint8_t> jpeg = encoder.Encode(*QuadrantsTexture(48, 32, format), 75);
         EXPECT_EQ(JpegQuality(jpeg), 75);
         const DecodedJpeg picture = DecodeJpeg(jpeg);
         ASSERT_EQ(picture.width, 48);
         ASSERT_EQ(picture.height, 32);
-        EXPECT_LT(picture.At(10, 2)[0], 20) << "the bottom rows are black";
-        EXPECT_GT(picture.At(10, 29)[0], 235) << "the top rows are white";
+        EXPECT_TRUE(
+            LooksLikeFrame(picture, pictures::TargetOf(quadrants), 0, 0, kJpegTolerance, kEdgeMargin));
+        for (const Mistake mistake : {Mistake::SwapRedGreen, Mistake::SwapRedBlue, Mistake::SwapGreenBlue,
+                                      Mistake::UpsideDown, Mistake::LeftRight}) {
+            EXPECT_FALSE(LooksLikeFrame(picture, pictures::TargetOf(WithMistake(quadrants, mistake)), 0, 0,
+                                        kJpegTolerance, kEdgeMargin))
+                << "the quadrants " << Name(mistake) << " would pass too";
+        }
     }
 }
 
 TEST(TurboJpegEncoder, TheQualityAsked) {
     TurboJpegEncoder encoder;
-    const Texture picture = HalfAndHalf(16, 16, PixelFormat::Rgb8);
-    EXPECT_EQ(JpegQuality(encoder.Encode(picture, 90)), 90);
-    EXPECT_EQ(JpegQuality(encoder.Encode(picture, 40)), 40);
+    const std::shared_ptr<Texture> picture = QuadrantsTexture(16, 16, PixelFormat::Rgb8);
+    EXPECT_EQ(JpegQuality(encoder.Encode(*picture, 90)), 90);
+    EXPECT_EQ(JpegQuality(encoder.Encode(*picture, 40)), 40);
 }
 
 TEST(TurboJpegEncoder, AnEmptyPictureEncodesToNothing) {

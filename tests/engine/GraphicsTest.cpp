@@ -5,24 +5,13 @@
 
 #include "engine/CpuGraphics.h"
 #include "tests/engine/EngineTestKit.h"
-#include "tests/engine/PictureRows.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory {
 namespace {
 
 using namespace enginetest;
-
-std::shared_ptr<Texture> TextureOf(const Picture& picture, FilterMode filter) {
-    auto texture = std::make_shared<Texture>(picture.width, picture.height,
-                                             picture.channels == 4 ? PixelFormat::Rgba8 : PixelFormat::Rgb8);
-    texture->LoadRawBytes(picture.bytes);
-    texture->SetFilter(filter);
-    return texture;
-}
-
-RenderTarget TargetOf(const Picture& picture) {
-    return {picture.width, picture.height, picture.bytes};
-}
+using namespace pictures;
 
 TEST(CpuGraphicsTest, CopyTextureScalesWithTheSourceTexturesOwnFilter) {
     CpuGraphics graphics(8, 8);
@@ -30,9 +19,9 @@ TEST(CpuGraphicsTest, CopyTextureScalesWithTheSourceTexturesOwnFilter) {
     auto target = graphics.AcquireTemporaryTarget(4, 1, DepthBuffer::None);
 
     graphics.CopyTexture(*TextureOf(source, FilterMode::Point), *target);
-    EXPECT_TRUE(SamePicture(FromGreys({{0, 0, 100, 100}}), target->bytes));
+    EXPECT_TRUE(SamePicture(PictureOf(target->View()), FromGreys({{0, 0, 100, 100}})));
     graphics.CopyTexture(*TextureOf(source, FilterMode::Bilinear), *target);
-    EXPECT_TRUE(SamePicture(FromGreys({{0, 25, 75, 100}}), target->bytes));
+    EXPECT_TRUE(SamePicture(PictureOf(target->View()), FromGreys({{0, 25, 75, 100}})));
 }
 
 TEST(CpuGraphicsTest, ATemporaryTargetHasTheAskedSizeAndStartsTransparentEvenWhenReused) {
@@ -54,22 +43,22 @@ TEST(CpuGraphicsTest, ATemporaryTargetHasTheAskedSizeAndStartsTransparentEvenWhe
 
 TEST(CpuGraphicsTest, ReadPixelsCopiesARectangleOfTheActiveTargetToAPlaceInTheTexture) {
     CpuGraphics graphics(8, 8);
-    auto target = std::make_shared<RenderTarget>(TargetOf(FromRows({"RGB", "WKR", "GBW"})));
+    auto target = std::make_shared<RenderTarget>(TargetOf(FromRows({"RGB", ".#R", "GB."})));
     graphics.SetActiveTarget(target);
     ASSERT_EQ(graphics.ActiveTarget(), target);
 
     Texture destination(4, 3);
-    destination.LoadRawBytes(FromRows({"....", "....", "...."}).bytes);
+    destination.LoadRawBytes(FromRows({"____", "____", "____"}).bytes);
     ASSERT_TRUE(graphics.ReadPixels({1, 0, 2, 2}, destination, 2, 1)); // the bottom right 2 x 2
-    EXPECT_TRUE(SamePicture(FromRows({"..KR", "..BW", "...."}), destination.Bytes()));
+    EXPECT_TRUE(SamePicture(PictureOf(destination.View()), FromRows({"__#R", "__B.", "____"})));
 }
 
 TEST(CpuGraphicsTest, ReadPixelsIntoAnRgbTextureDropsTheAlpha) {
     CpuGraphics graphics(8, 8);
-    graphics.SetActiveTarget(std::make_shared<RenderTarget>(TargetOf(FromRows({"R.", "GB"}))));
+    graphics.SetActiveTarget(std::make_shared<RenderTarget>(TargetOf(FromRows({"R_", "GB"}))));
     Texture destination(2, 2, PixelFormat::Rgb8);
     ASSERT_TRUE(graphics.ReadPixels({0, 0, 2, 2}, destination, 0, 0));
-    EXPECT_TRUE(SamePicture(FromRows({"RK", "GB"}, 3), destination.Bytes()));
+    EXPECT_TRUE(SamePicture(PictureOf(destination.View()), DropAlpha(FromRows({"R#", "GB"}))));
 }
 
 struct OutOfRangeCase {
@@ -84,12 +73,12 @@ class ReadPixelsOutOfRangeTest : public ::testing::TestWithParam<OutOfRangeCase>
 
 TEST_P(ReadPixelsOutOfRangeTest, ReturnsFalseAndLeavesTheTextureAlone) {
     CpuGraphics graphics(8, 8);
-    graphics.SetActiveTarget(std::make_shared<RenderTarget>(TargetOf(FromRows({"RGB", "WKR"}))));
+    graphics.SetActiveTarget(std::make_shared<RenderTarget>(TargetOf(FromRows({"RGB", ".#R"}))));
     Texture destination(2, 2);
     const Picture before = FromRows({"55", "55"});
     destination.LoadRawBytes(before.bytes);
     EXPECT_FALSE(graphics.ReadPixels(GetParam().area, destination, GetParam().dx, GetParam().dy));
-    EXPECT_TRUE(SamePicture(before, destination.Bytes()));
+    EXPECT_TRUE(SamePicture(PictureOf(destination.View()), before));
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, ReadPixelsOutOfRangeTest,
@@ -117,11 +106,11 @@ TEST(EngineGraphicsTest, WithoutAnActiveTargetReadPixelsReadsTheLastDrawnFrame) 
 
     EXPECT_FALSE(graphics.ReadPixels({0, 0, 2, 2}, into, 0, 0)) << "no frame drawn yet";
     RecordingDrawer drawer;
-    drawer.frame = TargetOf(FromRows({"RG", "BW"}));
+    drawer.frame = TargetOf(FromRows({"RG", "B."}));
     engine.GetServices().routines->Start(component, ReadScreenAtEndOfFrame(graphics, into, results));
     engine.RunFrame(Idle(), kStep, drawer);
     EXPECT_THAT(results, ::testing::ElementsAre(true));
-    EXPECT_TRUE(SamePicture(FromRows({"RG", "BW"}), into.Bytes()));
+    EXPECT_TRUE(SamePicture(PictureOf(into.View()), FromRows({"RG", "B."})));
 }
 
 } // namespace

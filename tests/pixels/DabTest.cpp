@@ -1,25 +1,28 @@
-#include <gtest/gtest.h>
+#include "pixels/Dab.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "pixels/Dab.h"
 #include "pixels/PixelWrites.h"
 #include "tests/pixels/ScriptedRandom.h"
-#include "tests/pixels/TinyCanvas.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory {
 namespace {
 
-using testing::kLock;
-using testing::kPaint;
-using testing::SamePicture;
+using pictures::Describe;
+using pictures::Flat;
+using pictures::FromRows;
+using pictures::kLock;
+using pictures::Picture;
+using pictures::SamePicture;
 using testing::ScriptedRandom;
-using testing::TinyCanvas;
 
 constexpr ByteColor kRed{255, 0, 0, 255};
 constexpr ByteColor kSheet{255, 255, 255, 255};
+constexpr pictures::Rgba kBlankSheet{255, 255, 255, 255}; // kSheet as a test picture's pixel
 
 struct Visited {
     int x;
@@ -28,15 +31,15 @@ struct Visited {
     friend bool operator==(const Visited&, const Visited&) = default;
 };
 
-std::vector<Visited> Visit(const TinyCanvas& canvas, AreaLock lock, Dab dab) {
-    TinyCanvas copy = canvas;
+std::vector<Visited> Visit(const Picture& canvas, AreaLock lock, Dab dab) {
+    Picture copy = canvas;
     std::vector<Visited> out;
     ForEachDabPixel(copy.View(), lock, dab, [&](size_t i, int px, int py) { out.push_back({px, py, i}); });
     return out;
 }
 
 // The footprint exactly as described: every k of the square, in order, with each test in turn.
-std::vector<Visited> ReferenceFootprint(const TinyCanvas& canvas, AreaLock lock, Dab dab) {
+std::vector<Visited> ReferenceFootprint(const Picture& canvas, AreaLock lock, Dab dab) {
     std::vector<Visited> out;
     const int r = dab.radius;
     if (4 * r * r < 1) {
@@ -68,7 +71,7 @@ struct FootprintCase {
 class FootprintSize : public ::testing::TestWithParam<FootprintCase> {};
 
 TEST_P(FootprintSize, CountsThePixelsStrictlyInsideTheCircle) {
-    const TinyCanvas canvas(40, 40, kSheet);
+    const Picture canvas = Flat(40, 40, kBlankSheet);
     EXPECT_EQ(Visit(canvas, {}, {20, 20, GetParam().radius}).size(), GetParam().pixels);
 }
 
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Radii, FootprintSize,
                          [](const auto& p) { return p.param.name; });
 
 TEST(Footprint, VisitsInTheOrderOfTheSquareScanWithClippingAndLock) {
-    TinyCanvas canvas(11, 9, kSheet);
+    Picture canvas = Flat(11, 9, kBlankSheet);
     std::vector<uint8_t> lock(canvas.bytes.size(), 0);
     for (size_t i = 0; i < lock.size(); i += 4) {
         lock[i] = static_cast<uint8_t>((i / 4) % 3 == 0 ? 2 : 1); // every third slot holds a 2: blocked
@@ -95,57 +98,57 @@ TEST(Footprint, VisitsInTheOrderOfTheSquareScanWithClippingAndLock) {
 }
 
 TEST(SolidDab, RadiusTwoIsASquareAndThreeAFiveByFiveSquare) {
-    TinyCanvas canvas(7, 7, kSheet);
+    Picture canvas = Flat(7, 7, kBlankSheet);
     DrawSolidDab(canvas.View(), {}, {1, 5, 2}, kRed);
     DrawSolidDab(canvas.View(), {}, {4, 2, 3}, {0, 0, 0, 255});
     // clang-format off
-    EXPECT_TRUE(SamePicture(canvas, TinyCanvas{"RRR....",
-                                               "RRR....",
-                                               "RR#####",
-                                               "..#####",
-                                               "..#####",
-                                               "..#####",
-                                               "..#####"}));
+    EXPECT_TRUE(SamePicture(canvas, FromRows({"RRR....",
+                                              "RRR....",
+                                              "RR#####",
+                                              "..#####",
+                                              "..#####",
+                                              "..#####",
+                                              "..#####"})));
     // clang-format on
 }
 
 TEST(SolidDab, AtTheCornerPaintsOnlyTheQuarterOnTheCanvas) {
-    TinyCanvas canvas(5, 5, kSheet);
+    Picture canvas = Flat(5, 5, kBlankSheet);
     DrawSolidDab(canvas.View(), {}, {0, 0, 4}, kRed);
     // clang-format off
-    EXPECT_TRUE(SamePicture(canvas, TinyCanvas{".....",
-                                               "RRR..",
-                                               "RRRR.",
-                                               "RRRR.",
-                                               "RRRR."}));
+    EXPECT_TRUE(SamePicture(canvas, FromRows({".....",
+                                              "RRR..",
+                                              "RRRR.",
+                                              "RRRR.",
+                                              "RRRR."})));
     // clang-format on
 }
 
 TEST(SolidDab, FarOffTheCanvasChangesNothing) {
-    TinyCanvas canvas(5, 5, kSheet);
-    const TinyCanvas before = canvas;
+    Picture canvas = Flat(5, 5, kBlankSheet);
+    const Picture before = canvas;
     DrawSolidDab(canvas.View(), {}, {-100, -100, 4}, kRed);
     DrawSolidDab(canvas.View(), {}, {2, 2, 0}, kRed);
     EXPECT_TRUE(SamePicture(canvas, before));
 }
 
 TEST(SolidDab, PaintsOnlyWhereTheLockByteIsOne) {
-    TinyCanvas canvas(5, 5, kSheet);
+    Picture canvas = Flat(5, 5, kBlankSheet);
     // clang-format off
-    TinyCanvas lock{{"11...",
-                     "11...",
-                     "111..",
-                     "11...",
-                     "11..."}, kLock};
+    Picture lock = FromRows({"11...",
+                             "11...",
+                             "111..",
+                             "11...",
+                             "11..."}, kLock);
     // clang-format on
     lock.bytes[lock.Index(0, 0)] = 2; // neither 0 nor 1: blocked as well
     DrawSolidDab(canvas.View(), AreaLock{lock.bytes}, {2, 2, 3}, kRed);
     // clang-format off
-    EXPECT_TRUE(SamePicture(canvas, TinyCanvas{"RR...",
-                                               "RR...",
-                                               "RRR..",
-                                               "RR...",
-                                               ".R..."}));
+    EXPECT_TRUE(SamePicture(canvas, FromRows({"RR...",
+                                              "RR...",
+                                              "RRR..",
+                                              "RR...",
+                                              ".R..."})));
     // clang-format on
 }
 
@@ -204,31 +207,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return p.param.name; });
 
 TEST(MarkerDab, BlendsEachFootprintPixelOnce) {
-    TinyCanvas canvas(3, 3, kSheet);
+    Picture canvas = Flat(3, 3, kBlankSheet);
     DrawMarkerDab(canvas.View(), {}, {1, 1, 2}, kRed);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
-            EXPECT_EQ(testing::Describe(canvas.At(x, y)), "(255, 229, 229, 255)") << x << ", " << y;
+            EXPECT_EQ(Describe(canvas.At(x, y)), "(255, 229, 229, 255)") << x << ", " << y;
         }
     }
 }
 
 TEST(MagicDab, DrawsOncePerPaintedPixelAndBlendsOnOne) {
-    TinyCanvas canvas(4, 4, kSheet);
+    Picture canvas = Flat(4, 4, kBlankSheet);
     // clang-format off
-    TinyCanvas lock{{"1111",
-                     "1111",
-                     "1111",
-                     ".111"}, kLock};
+    Picture lock = FromRows({"1111",
+                             "1111",
+                             "1111",
+                             ".111"}, kLock);
     // clang-format on
     ScriptedRandom random({1, 0});
     DrawMagicDab(canvas.View(), AreaLock{lock.bytes}, {0, 0, 2}, kRed, random);
     // Footprint order on the canvas: (1, 0), (0, 1), (1, 1); (0, 0) is locked out and draws nothing.
     EXPECT_EQ(random.requests, (std::vector<std::pair<int, int>>{{0, 2}, {0, 2}, {0, 2}}));
-    EXPECT_EQ(testing::Describe(canvas.At(0, 0)), "(255, 255, 255, 255)");
-    EXPECT_EQ(testing::Describe(canvas.At(1, 0)), "(255, 229, 229, 255)");
-    EXPECT_EQ(testing::Describe(canvas.At(0, 1)), "(255, 0, 0, 255)");
-    EXPECT_EQ(testing::Describe(canvas.At(1, 1)), "(255, 229, 229, 255)");
+    EXPECT_EQ(Describe(canvas.At(0, 0)), "(255, 255, 255, 255)");
+    EXPECT_EQ(Describe(canvas.At(1, 0)), "(255, 229, 229, 255)");
+    EXPECT_EQ(Describe(canvas.At(0, 1)), "(255, 0, 0, 255)");
+    EXPECT_EQ(Describe(canvas.At(1, 1)), "(255, 229, 229, 255)");
 }
 
 // An 8 x 8 pattern, column by column, whose texel (u, v) is (16u, 16v, 7, 200).
@@ -246,11 +249,11 @@ class PatternTiling : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(PatternTiling, EveryRepeatTakesTheSameTexel) {
     const std::vector<uint8_t> bytes = NumberedPattern(8);
-    const PatternView pattern{bytes, 8};
+    const PatternView pattern = PatternView::FromColumns(bytes, 8, 8);
     const auto [px, py] = GetParam();
-    TinyCanvas canvas(16, 16, kSheet);
+    Picture canvas = Flat(16, 16, kBlankSheet);
     DrawPatternDab(canvas.View(), {}, {px, py, 1}, pattern);
-    EXPECT_EQ(testing::Describe(canvas.At(px, py)), "(48, 80, 7, 200)"); // texel (3, 5), its alpha copied
+    EXPECT_EQ(Describe(canvas.At(px, py)), "(48, 80, 7, 200)"); // texel (3, 5), its alpha copied
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, PatternTiling,
@@ -262,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Repeats, PatternTiling,
                          });
 
 TEST(PatternDab, WithoutAPatternPaintsNothing) {
-    TinyCanvas canvas(4, 4, kSheet);
-    const TinyCanvas before = canvas;
+    Picture canvas = Flat(4, 4, kBlankSheet);
+    const Picture before = canvas;
     DrawPatternDab(canvas.View(), {}, {1, 1, 2}, PatternView{});
     EXPECT_TRUE(SamePicture(canvas, before));
 }

@@ -1,29 +1,32 @@
 // The span fill against the plain breadth-first reference on many random boards: outlines of
 // lines and blobs, canvases of near-threshold colours, random seeds and paint colours (the seed's
 // own colour among them, to reach the already-filled stop), each decision buffer and each write.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "pixels/FloodFill.h"
 #include "tests/pixels/ReferenceFloodFill.h"
-#include "tests/pixels/TinyCanvas.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory {
 namespace {
 
+using pictures::Flat;
+using pictures::kLock;
+using pictures::Picture;
+using pictures::Rgba;
+using pictures::SamePicture;
 using testing::ReferenceFill;
 using testing::ReferenceStop;
 using testing::ReferenceWrite;
-using testing::TinyCanvas;
 
 // Colours a few steps either side of the threshold from each other, so similarity is often close.
-const ByteColor kShades[] = {{255, 255, 255, 255}, {127, 255, 255, 255}, {126, 255, 255, 255},
-                             {0, 0, 0, 255},       {0, 0, 0, 0},         {128, 128, 128, 128},
-                             {255, 0, 0, 255},     {0, 129, 0, 127},     {200, 200, 200, 70}};
+const Rgba kShades[] = {{255, 255, 255, 255}, {127, 255, 255, 255}, {126, 255, 255, 255},
+                        {0, 0, 0, 255},       {0, 0, 0, 0},         {128, 128, 128, 128},
+                        {255, 0, 0, 255},     {0, 129, 0, 127},     {200, 200, 200, 70}};
 
 struct RandomBoard {
     std::mt19937 random;
@@ -31,15 +34,15 @@ struct RandomBoard {
     explicit RandomBoard(unsigned seed) : random(seed) {}
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-    ByteColor Shade() { return kShades[Uniform(0, static_cast<int>(std::size(kShades)) - 1)]; }
+    Rgba Shade() { return kShades[Uniform(0, static_cast<int>(std::size(kShades)) - 1)]; }
 
     // Rectangles, straight and staircase lines over a background: regions with holes, corridors,
     // diagonal corners and one-pixel pockets.
-    TinyCanvas Picture(int width, int height) {
-        TinyCanvas picture(width, height, Shade());
+    Picture Board(int width, int height) {
+        Picture picture = Flat(width, height, Shade());
         const int strokes = Uniform(0, 12);
         for (int s = 0; s < strokes; ++s) {
-            const ByteColor color = Shade();
+            const Rgba color = Shade();
             int x = Uniform(0, width - 1);
             int y = Uniform(0, height - 1);
             const int kind = Uniform(0, 2);
@@ -85,8 +88,7 @@ struct RandomBoard {
 
 enum class Decider { Canvas, Outline };
 
-std::string Describe(int trial, Decider decider, ReferenceWrite write, int x, int y,
-                     const TinyCanvas& canvas) {
+std::string Describe(int trial, Decider decider, ReferenceWrite write, int x, int y, const Picture& canvas) {
     return "trial " + std::to_string(trial) +
            (decider == Decider::Canvas ? ", canvas decides" : ", outline decides") +
            (write == ReferenceWrite::Color     ? ", solid"
@@ -106,21 +108,23 @@ TEST(FloodFillAgainstReference, SameCanvasAndLockMaskOnRandomBoards) {
     for (int trial = 0; trial < 4000 && failures < 3; ++trial) {
         const int width = board.Uniform(1, 40);
         const int height = board.Uniform(1, 30);
-        const TinyCanvas canvas = board.Picture(width, height);
-        const TinyCanvas outline = board.Picture(width, height);
+        const Picture canvas = board.Board(width, height);
+        const Picture outline = board.Board(width, height);
         const auto decider = board.Uniform(0, 1) == 0 ? Decider::Canvas : Decider::Outline;
         const auto write = static_cast<ReferenceWrite>(board.Uniform(0, decider == Decider::Outline ? 2 : 1));
         const int x = board.Uniform(0, width - 1);
         const int y = board.Uniform(0, height - 1);
-        const TinyCanvas& decision = decider == Decider::Canvas ? canvas : outline;
-        const ByteColor paint = board.Uniform(0, 3) == 0 ? decision.At(x, y) : board.Shade();
+        const Picture& decision = decider == Decider::Canvas ? canvas : outline;
+        const Rgba paint = board.Uniform(0, 3) == 0 ? decision.At(x, y) : board.Shade();
+        const ByteColor paintColor{paint.r, paint.g, paint.b, paint.a};
         const int patternWidth = board.Uniform(1, 4);
+        const int patternHeight = board.Uniform(1, 4);
         const std::vector<uint8_t> patternBytes =
-            board.Bytes(static_cast<size_t>(patternWidth * board.Uniform(1, 4)) * 4);
-        const PatternView pattern{patternBytes, patternWidth};
+            board.Bytes(static_cast<size_t>(patternWidth * patternHeight) * 4);
+        const PatternView pattern = PatternView::FromColumns(patternBytes, patternWidth, patternHeight);
         const std::vector<uint8_t> oldLock = board.Bytes(canvas.bytes.size());
 
-        TinyCanvas expected = canvas;
+        Picture expected = canvas;
         std::vector<uint8_t> expectedLock = oldLock;
         ReferenceFill reference{decider == Decider::Canvas ? expected.bytes.data() : outline.bytes.data(),
                                 &expected.bytes,
@@ -130,21 +134,24 @@ TEST(FloodFillAgainstReference, SameCanvasAndLockMaskOnRandomBoards) {
                                 write,
                                 write == ReferenceWrite::Color ? ReferenceStop::WhenSeedHasTheColor
                                                                : ReferenceStop::Never,
-                                paint,
+                                paintColor,
                                 pattern,
                                 board.Uniform(0, 1) == 1};
         reference.Run(x, y);
 
-        TinyCanvas actual = canvas;
+        Picture actual = canvas;
         std::vector<uint8_t> actualLock = oldLock;
-        const FloodFill::Decision decides{decider == Decider::Canvas ? actual.bytes : outline.bytes, width,
-                                          height};
+        const ConstPictureView decides = decider == Decider::Canvas ? actual.View() : outline.View();
         switch (write) {
-        case ReferenceWrite::Color: fill.FillSolid(decides, x, y, actual.View(), paint, actualLock); break;
+        case ReferenceWrite::Color:
+            fill.FillSolid(decides, x, y, actual.View(), paintColor, actualLock);
+            break;
         case ReferenceWrite::Pattern:
             fill.FillPattern(decides, x, y, actual.View(), pattern, actualLock);
             break;
-        case ReferenceWrite::Nothing: fill.MarkRegion(decides, x, y, actualLock); break;
+        case ReferenceWrite::Nothing:
+            fill.MarkRegion(decides, x, y, actualLock);
+            break;
         }
 
         const bool stopped = write == ReferenceWrite::Color && paint == decision.At(x, y);
@@ -156,13 +163,11 @@ TEST(FloodFillAgainstReference, SameCanvasAndLockMaskOnRandomBoards) {
         if (!canvasSame || !lockSame) {
             ++failures;
             ADD_FAILURE() << Describe(trial, decider, write, x, y, canvas) << "\n"
-                          << (canvasSame ? "" : testing::SamePicture(actual, expected).message()) << "\n"
-                          << (lockSame
-                                  ? ""
-                                  : testing::SamePicture(testing::LockPicture(actualLock, width, height),
-                                                         testing::LockPicture(expectedLock, width, height),
-                                                         testing::kLock)
-                                        .message());
+                          << (canvasSame ? "" : SamePicture(actual, expected).message()) << "\n"
+                          << (lockSame ? ""
+                                       : SamePicture(Picture{width, height, actualLock},
+                                                     Picture{width, height, expectedLock}, kLock)
+                                             .message());
         }
     }
     // The boards must reach every outcome often enough to mean something.

@@ -1,22 +1,25 @@
-#include <gtest/gtest.h>
+#include "pixels/FloodFill.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "pixels/Dab.h"
-#include "pixels/FloodFill.h"
 #include "tests/pixels/FillFixture.h"
-#include "tests/pixels/TinyCanvas.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory {
 namespace {
 
+using pictures::Flat;
+using pictures::FromRows;
+using pictures::kLock;
+using pictures::Picture;
+using pictures::SamePicture;
+using pictures::Side;
+using pictures::SideOf;
 using testing::FillFixture;
 using testing::FillKind;
-using testing::kLock;
-using testing::SamePicture;
-using testing::SideOf;
-using testing::TinyCanvas;
 
 struct RegionCase {
     std::string name;
@@ -24,8 +27,8 @@ struct RegionCase {
     int y;
     std::vector<std::string_view> rows; // "picture | region", top row first
 
-    std::vector<std::string_view> Picture() const { return SideOf(rows, testing::Side::Left); }
-    std::vector<std::string_view> Region() const { return SideOf(rows, testing::Side::Right); }
+    std::vector<std::string_view> Board() const { return SideOf(rows, Side::Left); }
+    std::vector<std::string_view> Region() const { return SideOf(rows, Side::Right); }
 };
 
 void PrintTo(const RegionCase& c, std::ostream* out) {
@@ -36,13 +39,13 @@ class FillRegion : public ::testing::TestWithParam<std::tuple<FillKind, RegionCa
 
 TEST_P(FillRegion, PaintsAndMarksExactlyTheRegion) {
     const auto& [kind, c] = GetParam();
-    FillFixture board(TinyCanvas::FromRows(c.Picture()), TinyCanvas::FromRows(c.Picture()));
+    FillFixture board(FromRows(c.Board()), FromRows(c.Board()));
     std::fill(board.lock.begin(), board.lock.end(), uint8_t{1}); // left over from an earlier press
     board.Run(kind, c.x, c.y);
 
-    const TinyCanvas expectedLock = TinyCanvas::FromRows(c.Region(), kLock);
+    const Picture expectedLock = FromRows(c.Region(), kLock);
     EXPECT_TRUE(SamePicture(board.Lock(), expectedLock, kLock)) << "lock mask";
-    TinyCanvas expected = TinyCanvas::FromRows(c.Picture());
+    Picture expected = FromRows(c.Board());
     for (int y = 0; y < expected.height; ++y) {
         for (int x = 0; x < expected.width; ++x) {
             if (expectedLock.At(x, y).r == 1) {
@@ -96,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return Name(std::get<0>(p.param)) + "_" + std::get<1>(p.param).name; });
 
 TEST(FillSolid, OnTheCanvasStopsWhenTheSeedAlreadyHasThePaint) {
-    FillFixture board(TinyCanvas{"RR#", "RR."}, TinyCanvas{"...", "..."});
+    FillFixture board(FromRows({"RR#", "RR."}), FromRows({"...", "..."}));
     board.lock[board.canvas.Index(2, 1)] = 1; // the region of an earlier press
     const FillFixture before = board;
     board.Run(FillKind::SolidByCanvas, 0, 0);
@@ -105,7 +108,7 @@ TEST(FillSolid, OnTheCanvasStopsWhenTheSeedAlreadyHasThePaint) {
 }
 
 TEST(FillSolid, ByTheOutlineStopsWhenTheOutlineHasThePaint) {
-    FillFixture board(TinyCanvas{"R#.", "..."}, TinyCanvas{"...", "..."});
+    FillFixture board(FromRows({"R#.", "..."}), FromRows({"...", "..."}));
     board.paint = {255, 255, 255, 255};
     board.lock[board.canvas.Index(0, 0)] = 1;
     const FillFixture before = board;
@@ -115,22 +118,22 @@ TEST(FillSolid, ByTheOutlineStopsWhenTheOutlineHasThePaint) {
 }
 
 TEST(FillPattern, HasNoAlreadyFilledStop) {
-    FillFixture board(TinyCanvas{"RR#", "RR."}, TinyCanvas{"...", "..."});
+    FillFixture board(FromRows({"RR#", "RR."}), FromRows({"...", "..."}));
     board.pattern = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}; // all red
     board.Run(FillKind::PatternByCanvas, 0, 0);
-    EXPECT_TRUE(SamePicture(board.Lock(), TinyCanvas{{"11.", "11."}, kLock}, kLock));
+    EXPECT_TRUE(SamePicture(board.Lock(), FromRows({"11.", "11."}, kLock), kLock));
 }
 
 TEST(FillPattern, WritesTheTexelThePatternBrushWould) {
-    FillFixture board(TinyCanvas(9, 7, {255, 255, 255, 255}), TinyCanvas(9, 7, {0, 0, 0, 0}));
+    FillFixture board(Flat(9, 7, {255, 255, 255, 255}), Flat(9, 7, {0, 0, 0, 0}));
     board.pattern.clear();
     for (int i = 0; i < 3 * 3; ++i) {
         board.pattern.insert(board.pattern.end(), {static_cast<uint8_t>(i * 20), static_cast<uint8_t>(i), 5,
                                                    static_cast<uint8_t>(255 - i)});
     }
-    const PatternView pattern{board.pattern, 3};
-    board.fill.FillPattern({board.outline.bytes, 9, 7}, 4, 3, board.canvas.View(), pattern, board.lock);
-    TinyCanvas brushed(9, 7, {255, 255, 255, 255});
+    const PatternView pattern = PatternView::FromColumns(board.pattern, 3, 3);
+    board.fill.FillPattern(board.outline.View(), 4, 3, board.canvas.View(), pattern, board.lock);
+    Picture brushed = Flat(9, 7, {255, 255, 255, 255});
     for (int y = 0; y < 7; ++y) {
         for (int x = 0; x < 9; ++x) {
             DrawPatternDab(brushed.View(), {}, {x, y, 1}, pattern);
@@ -169,11 +172,11 @@ TEST(FillThreshold, AgreesWithTheChannelTestForEveryPairOfBytes) {
 TEST(FillSolid, OnAFreshSheetPaintsEveryPixelAndMarksEverySlot) {
     constexpr int kWidth = 1024;
     constexpr int kHeight = 576;
-    FillFixture board(TinyCanvas(kWidth, kHeight, {255, 255, 255, 255}), TinyCanvas{});
+    FillFixture board(Flat(kWidth, kHeight, {255, 255, 255, 255}), Picture{});
     board.lock.clear(); // a blank sheet has no lock mask until the first fill
     board.Run(FillKind::SolidByCanvas, 300, 200);
-    EXPECT_EQ(board.canvas.bytes, TinyCanvas(kWidth, kHeight, {255, 0, 0, 255}).bytes);
-    EXPECT_EQ(board.lock, TinyCanvas(kWidth, kHeight, {1, 0, 0, 0}).bytes);
+    EXPECT_EQ(board.canvas.bytes, Flat(kWidth, kHeight, {255, 0, 0, 255}).bytes);
+    EXPECT_EQ(board.lock, Flat(kWidth, kHeight, {1, 0, 0, 0}).bytes);
     EXPECT_EQ(board.fill.RegionPixels(), size_t{kWidth} * kHeight);
 }
 

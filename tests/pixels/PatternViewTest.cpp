@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
+#include "pixels/PatternView.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <tuple>
 #include <utility>
 #include <vector>
-
-#include "pixels/PatternView.h"
 
 namespace quillory {
 namespace {
@@ -26,7 +25,7 @@ TEST(PatternView, SamplesTheSameBytesAsTheFloatFormula) {
     for (int width = 1; width <= 9; ++width) {
         for (int height = 1; height <= 9; ++height) {
             const std::vector<uint8_t> bytes(static_cast<size_t>(width * height) * 4);
-            const PatternView pattern{bytes, width};
+            const PatternView pattern = PatternView::FromColumns(bytes, width, height);
             for (int py = 0; py < 1200 && wrong < 5; py += 13) {
                 for (int px = 0; px < 1100; ++px) {
                     const size_t expected = FloatSampleIndex(px, py, width, bytes.size());
@@ -43,7 +42,7 @@ TEST(PatternView, SamplesTheSameBytesAsTheFloatFormula) {
 
 TEST(PatternView, ASquarePatternTilesFromTheCanvasOrigin) {
     const std::vector<uint8_t> bytes(8 * 8 * 4);
-    const PatternView pattern{bytes, 8};
+    const PatternView pattern = PatternView::FromColumns(bytes, 8, 8);
     for (const auto& [px, py] : {std::pair{3, 5}, std::pair{11, 5}, std::pair{3, 13}, std::pair{1019, 573}}) {
         EXPECT_EQ(pattern.TexelIndex(px, py), size_t{(3 * 8 + 5) * 4}) << px << ", " << py;
     }
@@ -55,7 +54,7 @@ TEST(PatternView, ARunCopiesTheTexelOfEachOfItsPixels) {
         for (size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] = static_cast<uint8_t>(i * 7 + 1);
         }
-        const PatternView pattern{bytes, width};
+        const PatternView pattern = PatternView::FromColumns(bytes, width, height);
         for (const auto& [px, py, count] :
              {std::tuple{0, 0, 20}, std::tuple{5, 3, 1}, std::tuple{1001, 575, 23}}) {
             std::vector<uint8_t> run(static_cast<size_t>(count) * 4);

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "pixels/PictureTransforms.h"
 
+#include <gtest/gtest.h>
 #include <ostream>
 #include <random>
 #include <string>
@@ -7,44 +8,32 @@
 #include <utility>
 #include <vector>
 
-#include "pixels/PictureTransforms.h"
-#include "tests/pixels/TinyCanvas.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory {
 namespace {
 
-using testing::SamePicture;
-using testing::Side;
-using testing::SideOf;
-using testing::TinyCanvas;
-
-PictureView View(const TinyCanvas& picture) {
-    return {picture.bytes, picture.width, picture.height};
-}
-
-TinyCanvas WithBytes(int width, int height, std::vector<uint8_t> bytes) {
-    TinyCanvas picture;
-    picture.width = width;
-    picture.height = height;
-    picture.bytes = std::move(bytes);
-    return picture;
-}
+using pictures::Flat;
+using pictures::FromRows;
+using pictures::Picture;
+using pictures::SamePicture;
+using pictures::Side;
+using pictures::SideOf;
 
 TEST(RotatePicture, ByZeroDegreesIsAnExactCopy) {
     std::mt19937 random(7);
-    TinyCanvas picture(7, 5, {});
+    Picture picture = Flat(7, 5, {});
     for (auto& b : picture.bytes) {
         b = static_cast<uint8_t>(random());
     }
-    EXPECT_EQ(RotatePicture(View(picture), 0.0f), picture.bytes);
+    EXPECT_EQ(RotatePicture(picture.View(), 0.0f), picture.bytes);
 }
 
 TEST(RotatePicture, TurnsTheCornersOfAnOpaqueSquareTransparent) {
-    const TinyCanvas square(9, 9, {0, 0, 0, 255});
-    const TinyCanvas turned = WithBytes(9, 9, RotatePicture(View(square), 39.0f));
+    const Picture square = Flat(9, 9, {0, 0, 0, 255});
+    const Picture turned{9, 9, RotatePicture(square.View(), 39.0f)};
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{8, 0}, std::pair{0, 8}, std::pair{8, 8}}) {
-        EXPECT_EQ(turned.At(x, y).a, 0) << "corner (" << x << ", " << y << ")\n"
-                                        << testing::Draw(turned, testing::kPaint);
+        EXPECT_EQ(turned.At(x, y).a, 0) << "corner (" << x << ", " << y << ")\n" << pictures::Draw(turned);
     }
     EXPECT_EQ(turned.At(4, 4).a, 255);
     EXPECT_EQ(turned.At(4, 0).a, 255);
@@ -54,18 +43,18 @@ TEST(RotatePicture, TakesEachPixelFromItsTurnedOffset) {
     // Worked by hand: at 20 degrees output (3, 0) reads source (trunc 2.26, trunc -0.22) = (2, 0);
     // truncation toward zero keeps both rows next to the centre row on source row 0 and 2.
     // clang-format off
-    const TinyCanvas picture{"__R__",
-                             "__R__",
-                             "BBRGG",
-                             "__R__",
-                             "__R__"};
-    const TinyCanvas expected{"__R__",
-                              "__RGG",
-                              "BBRR_",
-                              "___R_",
-                              "___R_"};
+    const Picture picture = FromRows({"__R__",
+                                      "__R__",
+                                      "BBRGG",
+                                      "__R__",
+                                      "__R__"});
+    const Picture expected = FromRows({"__R__",
+                                       "__RGG",
+                                       "BBRR_",
+                                       "___R_",
+                                       "___R_"});
     // clang-format on
-    EXPECT_TRUE(SamePicture(WithBytes(5, 5, RotatePicture(View(picture), 20.0f)), expected));
+    EXPECT_TRUE(SamePicture(Picture{5, 5, RotatePicture(picture.View(), 20.0f)}, expected));
 }
 
 struct FlipCase {
@@ -82,9 +71,9 @@ class FlipPictureCases : public ::testing::TestWithParam<FlipCase> {};
 
 TEST_P(FlipPictureCases, MirrorsWholePixels) {
     const FlipCase& c = GetParam();
-    const TinyCanvas source = TinyCanvas::FromRows(SideOf(c.rows, Side::Left));
-    const TinyCanvas flipped = WithBytes(source.width, source.height, FlipPicture(View(source), c.axis));
-    EXPECT_TRUE(SamePicture(flipped, TinyCanvas::FromRows(SideOf(c.rows, Side::Right))));
+    const Picture source = FromRows(SideOf(c.rows, Side::Left));
+    const Picture flipped{source.width, source.height, FlipPicture(source.View(), c.axis)};
+    EXPECT_TRUE(SamePicture(flipped, FromRows(SideOf(c.rows, Side::Right))));
 }
 
 // clang-format off

@@ -1,20 +1,25 @@
-#include <gtest/gtest.h>
+#include "pixels/Stamp.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "pixels/Stamp.h"
 #include "tests/pixels/ScriptedRandom.h"
-#include "tests/pixels/TinyCanvas.h"
+#include "tests/support/PictureRows.h"
 
 namespace quillory {
 namespace {
 
-using testing::Describe;
+using pictures::Describe;
+using pictures::Flat;
+using pictures::FromRows;
+using pictures::kLock;
+using pictures::Picture;
+using pictures::Rgba;
+using pictures::SamePicture;
 using testing::ScriptedRandom;
-using testing::TinyCanvas;
 
-constexpr ByteColor kSheet{255, 255, 255, 255};
+constexpr pictures::Rgba kSheet{255, 255, 255, 255};
 constexpr int kSheetWidth = 1024;
 constexpr int kSheetHeight = 576;
 
@@ -32,14 +37,14 @@ class StickerPlacement : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(StickerPlacement, CoversTheSquareThePlacementGives) {
     const PlacementCase& c = GetParam();
     const std::vector<uint8_t> sticker(40 * 40 * 4, 7);
-    TinyCanvas sheet(kSheetWidth, kSheetHeight, kSheet);
-    DrawStickerStamp(sheet.View(), {sticker, 40, 40, 20}, c.px, c.py);
+    Picture sheet = Flat(kSheetWidth, kSheetHeight, kSheet);
+    DrawStickerStamp(sheet.View(), {sticker, 40, 40}, c.px, c.py);
     int covered = 0;
     int firstWrong = -1;
     for (int y = 0; y < kSheetHeight; ++y) {
         for (int x = 0; x < kSheetWidth; ++x) {
             const bool inside = x >= c.left && x < c.left + 40 && y >= c.bottom && y < c.bottom + 40;
-            const bool stamped = sheet.At(x, y) == ByteColor{7, 7, 7, 7};
+            const bool stamped = sheet.At(x, y) == Rgba{7, 7, 7, 7};
             covered += stamped ? 1 : 0;
             if (inside != stamped && firstWrong < 0) {
                 firstWrong = y * kSheetWidth + x;
@@ -61,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Taps, StickerPlacement,
                          [](const auto& p) { return p.param.name; });
 
 TEST(Sticker, CopiesPixelsWithAnyAlphaAndSkipsTransparentOnes) {
-    TinyCanvas canvas(4, 4, kSheet);
+    Picture canvas = Flat(4, 4, kSheet);
     // Row 0: transparent, then alpha 100; row 1: opaque blue, then alpha 1.
     const std::vector<uint8_t> sticker{10, 20, 30, 0, 40, 50, 60, 100, 0, 0, 255, 255, 9, 9, 9, 1};
-    DrawStickerStamp(canvas.View(), {sticker, 2, 2, 1}, 2, 2); // covers x 1..2, y 1..2
+    DrawStickerStamp(canvas.View(), {sticker, 2, 2}, 2, 2); // covers x 1..2, y 1..2
     EXPECT_EQ(Describe(canvas.At(1, 1)), "(255, 255, 255, 255)");
     EXPECT_EQ(Describe(canvas.At(2, 1)), "(40, 50, 60, 100)");
     EXPECT_EQ(Describe(canvas.At(1, 2)), "(0, 0, 255, 255)");
@@ -97,9 +102,9 @@ TEST_P(OversizeStamp, IsClippedToTheCanvas) {
     const OversizeCase& c = GetParam();
     constexpr size_t kGuard = 64;
     std::vector<uint8_t> buffer(kGuard + 4 * 4 * 4 + kGuard, 0xAB);
-    const CanvasView canvas{std::span<uint8_t>(buffer).subspan(kGuard, 4 * 4 * 4), 4, 4};
+    const PictureView canvas{std::span<uint8_t>(buffer).subspan(kGuard, 4 * 4 * 4), 4, 4};
     const std::vector<uint8_t> stamp = NumberedStamp(6);
-    DrawStickerStamp(canvas, {stamp, 6, 6, 3}, c.px, c.py);
+    DrawStickerStamp(canvas, {stamp, 6, 6}, c.px, c.py);
     for (size_t i = 0; i < kGuard; ++i) {
         ASSERT_EQ(buffer[i], 0xAB) << "written before the canvas at " << i;
         ASSERT_EQ(buffer[buffer.size() - 1 - i], 0xAB) << "written after the canvas";
@@ -125,19 +130,19 @@ INSTANTIATE_TEST_SUITE_P(Stamps, OversizeStamp,
                          [](const auto& p) { return p.param.name; });
 
 TEST(Spray, PaintsInsideTheLockOnlyWithOneDrawPerPaintedPixel) {
-    TinyCanvas canvas(5, 5, kSheet);
+    Picture canvas = Flat(5, 5, kSheet);
     // clang-format off
-    TinyCanvas lock{{"11111",
-                     "11111",
-                     "11...",
-                     "11...",
-                     "11111"}, testing::kLock};
+    Picture lock = FromRows({"11111",
+                             "11111",
+                             "11...",
+                             "11...",
+                             "11111"}, kLock);
     // clang-format on
     std::vector<uint8_t> shape(3 * 3 * 4, 255);
     shape[(1 * 3 + 1) * 4 + 3] = 0; // a transparent centre does not paint, nor draw
     ScriptedRandom random({1, 0});
     const ByteColor paint{0, 0, 200, 128};
-    DrawSprayStamp(canvas.View(), AreaLock{lock.bytes}, {shape, 3, 3, 1}, 2, 2, paint,
+    DrawSprayStamp(canvas.View(), AreaLock{lock.bytes}, {shape, 3, 3}, 2, 2, paint,
                    random); // x 1..3, y 1..3
     // Painted in stamp order: (1, 1) blend, (1, 2) copy, (1, 3) blend, (2, 3) copy, (3, 3) blend.
     EXPECT_EQ(random.requests.size(), 5u);
@@ -153,12 +158,12 @@ TEST(Spray, PaintsInsideTheLockOnlyWithOneDrawPerPaintedPixel) {
 }
 
 TEST(Stamp, WithNoRowsStampsNothing) {
-    TinyCanvas canvas(4, 4, kSheet);
-    const TinyCanvas before = canvas;
+    Picture canvas = Flat(4, 4, kSheet);
+    const Picture before = canvas;
     ScriptedRandom random({1});
-    DrawStickerStamp(canvas.View(), {{}, 0, 0, 0}, 2, 2);
-    DrawSprayStamp(canvas.View(), {}, {{}, 3, 0, 1}, 2, 2, {0, 0, 0, 255}, random);
-    EXPECT_TRUE(testing::SamePicture(canvas, before));
+    DrawStickerStamp(canvas.View(), {{}, 0, 0}, 2, 2);
+    DrawSprayStamp(canvas.View(), {}, {{}, 3, 0}, 2, 2, {0, 0, 0, 255}, random);
+    EXPECT_TRUE(SamePicture(canvas, before));
     EXPECT_TRUE(random.requests.empty());
 }
 

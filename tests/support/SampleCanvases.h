@@ -1,6 +1,8 @@
 // Canvases for storage tests and benchmarks, in the canvas layout (RGBA, row 0 at the bottom):
 // white sheets, random bytes, and sheets painted the way a child paints them (round-brush strokes
 // in palette colours, bucket fills, spray) so compression is measured on what the app stores.
+// They are full-size and only ever measured or round-tripped, never compared pixel by pixel, so
+// they stay apart from the tiny pictures written as rows in PictureRows.h.
 #pragma once
 
 #include <algorithm>
@@ -111,10 +113,14 @@ inline Sheet Painted(uint32_t seed, int fills, int strokes, int sprays) {
 }
 
 // "A few strokes and fills": what a canvas looks like a minute into colouring.
-inline Sheet FewStrokes(uint32_t seed = 7) { return Painted(seed, 3, 6, 0); }
+inline Sheet FewStrokes(uint32_t seed = 7) {
+    return Painted(seed, 3, 6, 0);
+}
 
 // A finished, busy picture: many strokes and fills, some spray.
-inline Sheet BusyPicture(uint32_t seed = 11) { return Painted(seed, 25, 120, 6); }
+inline Sheet BusyPicture(uint32_t seed = 11) {
+    return Painted(seed, 25, 120, 6);
+}
 
 inline std::vector<uint8_t> RandomBytes(size_t count, uint32_t seed) {
     std::vector<uint8_t> bytes(count);
