@@ -51,6 +51,7 @@ public:
         ++flushes;
         return inner_.Flush();
     }
+    bool Keeping() const override { return inner_.Keeping(); }
 
     int ReadsOf(const std::string& key) const {
         const auto found = stringReads.find(key);
