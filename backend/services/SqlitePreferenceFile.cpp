@@ -121,7 +121,7 @@ PreferenceIndex SqlitePreferenceFile::Open() {
         index.keys.clear();
         const std::string problem = connection_->problem;
         connection_.reset();
-        if (!MoveAside(problem)) {
+        if (!MoveAside(problem, kWholeStore)) {
             break;
         }
     }
@@ -131,8 +131,17 @@ PreferenceIndex SqlitePreferenceFile::Open() {
 
 void SqlitePreferenceFile::Connect() {
     std::string problem;
-    // A second round after something was moved aside finds the place free for a fresh store.
-    for (int round = 0; round < 2; ++round) {
+    // Each round that moves something aside leaves the place freer: what blocked it, then a file
+    // found damaged or foreign, then a fresh store.
+    for (int round = 0; round < 3; ++round) {
+        const StorePlace place = ProbeStorePlace(FilePath());
+        if (place.kind == StorePlace::Kind::InTheWay) {
+            problem = place.what;
+            if (!MoveAside(problem, place.blocking)) {
+                break;
+            }
+            continue;
+        }
         std::unique_ptr<Connection> opened;
         Outcome outcome = OpenWritable(opened);
         if (outcome == Outcome::Ready) {
@@ -149,12 +158,12 @@ void SqlitePreferenceFile::Connect() {
                 ReportAccess(problem);
                 return;
             }
-            if (opened && outcome != Outcome::Unavailable) {
+            if (outcome != Outcome::Unavailable) {
                 problem = opened->problem;
             }
             opened.reset();
         }
-        if (outcome == Outcome::Unavailable || !MoveAside(problem)) {
+        if (outcome == Outcome::Unavailable || !MoveAside(problem, kWholeStore)) {
             break;
         }
     }
@@ -186,7 +195,7 @@ SqlitePreferenceFile::Outcome SqlitePreferenceFile::OpenWritable(std::unique_ptr
     const StorePlace place = ProbeStorePlace(path);
     if (place.kind != StorePlace::Kind::Free && place.kind != StorePlace::Kind::File) {
         c.problem = place.what;
-        return place.kind == StorePlace::Kind::InTheWay ? Outcome::InTheWay : Outcome::Unavailable;
+        return Outcome::Unavailable;
     }
     if (place.kind == StorePlace::Kind::Free) {
         // Created here rather than by SQLite so that it is private from its first byte, whatever
@@ -239,10 +248,9 @@ SqlitePreferenceFile::Outcome SqlitePreferenceFile::OpenWritable(std::unique_ptr
 
 SqlitePreferenceFile::Outcome SqlitePreferenceFile::OpenReadOnly(std::unique_ptr<Connection>& opened) {
     const std::string path = FilePath();
-    const StorePlace place = ProbeStorePlace(path);
-    if (place.kind != StorePlace::Kind::File) {
+    if (ProbeStorePlace(path).kind != StorePlace::Kind::File) {
         opened.reset();
-        return place.kind == StorePlace::Kind::InTheWay ? Outcome::InTheWay : Outcome::Unavailable;
+        return Outcome::Unavailable;
     }
     // A write-ahead log can only be read with its -shm index, which a read-only folder may not let
     // SQLite make; then the file is read as it stands, without the log's last changes.
@@ -284,7 +292,7 @@ SqlitePreferenceFile::Outcome SqlitePreferenceFile::Prepare(Connection& c) {
         if (columns != kColumns) {
             c.problem = columns.empty() ? "a database of another program, without a preferences table"
                                         : "a database of another layout, with columns " + columns;
-            return Outcome::InTheWay;
+            return Outcome::Foreign;
         }
         c.hasTable = true;
     }
@@ -477,15 +485,24 @@ bool SqlitePreferenceFile::WriteOne(const PreferenceChange& change) {
     return true;
 }
 
-bool SqlitePreferenceFile::MoveAside(const std::string& problem) {
+bool SqlitePreferenceFile::MoveAside(const std::string& problem, const std::vector<std::string>& suffixes) {
     const std::string path = FilePath();
-    const MoveResult moved = MoveStoreAside(path);
+    const MoveResult moved = MoveStoreAside(path, suffixes);
     if (!moved.aside) {
         Report(path + " cannot be used (" + problem + ") nor moved aside (" + moved.error + ")");
         return false;
     }
-    Report(path + " could not be read (" + problem + "); moved aside to " + *moved.aside +
-           "; starting with no saved preferences");
+    if (suffixes.front().empty()) {
+        Report(path + " could not be read (" + problem + "); moved aside to " + *moved.aside +
+               "; starting with no saved preferences");
+        return true;
+    }
+    std::string names;
+    for (const std::string& suffix : suffixes) {
+        names += (names.empty() ? "" : ", ") + *moved.aside + suffix;
+    }
+    Report(path + " could not be used (" + problem + "); moved aside to " + names +
+           "; the store itself is kept");
     return true;
 }
 

@@ -57,7 +57,8 @@ public:
 
 private:
     struct Connection;
-    enum class Outcome { Ready, InTheWay, Unreadable, Unavailable };
+    // Foreign: a database of another layout; Unavailable: no connection of the kind asked for.
+    enum class Outcome { Ready, Foreign, Unreadable, Unavailable };
 
     // Makes the connection that can be had: writable, else read-only, else none.
     void Connect();
@@ -70,7 +71,8 @@ private:
     // Tries once more to make a writable connection, keeping the one there is until it succeeds.
     void Reconnect();
     bool WriteOne(const PreferenceChange& change);
-    bool MoveAside(const std::string& problem);
+    // Moves the names with these suffixes aside (kWholeStore: the file and its companions).
+    bool MoveAside(const std::string& problem, const std::vector<std::string>& suffixes);
     void ReportAccess(const std::string& problem);
     void Report(std::string_view message) const;
 

@@ -1,6 +1,5 @@
 #include "backend/services/StorePlace.h"
 
-#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -10,12 +9,6 @@
 
 namespace quillory {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A write-ahead log or a rollback journal left beside another file would be played into the
-// fresh store; the -shm index belongs with them.
-constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
 
 std::string TimestampSuffix() {
     const std::time_t now = std::time(nullptr);
@@ -46,52 +39,51 @@ std::string KindName(mode_t mode) {
 
 StorePlace ProbeStorePlace(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
-        if (errno != ENOENT) {
-            return {StorePlace::Kind::Unknown, std::strerror(errno)};
-        }
-        for (const char* companion : kCompanions) {
-            if (Taken(path + companion)) {
-                return {StorePlace::Kind::InTheWay,
-                        std::string("a ") + companion + " file without its database"};
-            }
-        }
-        return {StorePlace::Kind::Free, {}};
+    const bool there = ::lstat(path.c_str(), &info) == 0;
+    if (!there && errno != ENOENT) {
+        return {StorePlace::Kind::Unknown, std::strerror(errno), {}};
     }
-    if (!S_ISREG(info.st_mode)) {
-        return {StorePlace::Kind::InTheWay, "it is " + KindName(info.st_mode)};
+    if (there && !S_ISREG(info.st_mode)) {
+        return {StorePlace::Kind::InTheWay, "it is " + KindName(info.st_mode), kWholeStore};
     }
-    for (const char* companion : kCompanions) {
+    // A write-ahead log or a rollback journal without its file, or beside another file, would be
+    // played into the fresh store.
+    StorePlace place{there ? StorePlace::Kind::File : StorePlace::Kind::Free, {}, {}};
+    for (const std::string& suffix : kWholeStore) {
         struct stat beside {};
-        if (::lstat((path + companion).c_str(), &beside) == 0 && !S_ISREG(beside.st_mode)) {
-            return {StorePlace::Kind::InTheWay,
-                    std::string("its ") + companion + " is " + KindName(beside.st_mode)};
+        if (suffix.empty() || ::lstat((path + suffix).c_str(), &beside) != 0) {
+            continue;
+        }
+        if (!there || !S_ISREG(beside.st_mode)) {
+            place.what += (place.what.empty() ? "" : ", ") +
+                          (there ? "its " + suffix + " is " + KindName(beside.st_mode)
+                                 : "a " + suffix + " file without its database");
+            place.blocking.push_back(suffix);
         }
     }
-    return {StorePlace::Kind::File, {}};
+    if (!place.blocking.empty()) {
+        place.kind = StorePlace::Kind::InTheWay;
+    }
+    return place;
 }
 
-MoveResult MoveStoreAside(const std::string& path) {
+MoveResult MoveStoreAside(const std::string& path, const std::vector<std::string>& suffixes) {
     const std::string stem = path + ".unreadable-" + TimestampSuffix();
     std::string aside = stem;
     auto anyTaken = [](const std::string& name) {
-        bool taken = Taken(name);
-        for (const char* companion : kCompanions) {
-            taken = taken || Taken(name + companion);
+        bool taken = false;
+        for (const std::string& suffix : kWholeStore) {
+            taken = taken || Taken(name + suffix);
         }
         return taken;
     };
     for (int n = 2; anyTaken(aside); ++n) {
         aside = stem + "-" + std::to_string(n);
     }
-    // rename() moves a link itself, never what it points to.
-    if (Taken(path) && ::rename(path.c_str(), aside.c_str()) != 0) {
-        return {std::nullopt, std::strerror(errno)};
-    }
-    for (const char* companion : kCompanions) {
-        if (Taken(path + companion) &&
-            ::rename((path + companion).c_str(), (aside + companion).c_str()) != 0) {
-            return {std::nullopt, std::string(companion) + ": " + std::strerror(errno)};
+    for (const std::string& suffix : suffixes) {
+        // rename() moves a link itself, never what it points to.
+        if (Taken(path + suffix) && ::rename((path + suffix).c_str(), (aside + suffix).c_str()) != 0) {
+            return {std::nullopt, (suffix.empty() ? "" : suffix + ": ") + std::strerror(errno)};
         }
     }
     return {aside, {}};
@@ -101,7 +93,7 @@ std::string ImmutableUri(const std::string& path) {
     std::string uri = "file:";
     constexpr const char* kHex = "0123456789ABCDEF";
     std::error_code ignored;
-    for (const char c : fs::absolute(path, ignored).string()) {
+    for (const char c : std::filesystem::absolute(path, ignored).string()) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             uri += c;
