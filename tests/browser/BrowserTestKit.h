@@ -1,6 +1,6 @@
 // Services the browser and menu tests share: app services that record the URLs opened, a
-// preference store that counts the string reads per key (a read is a thumbnail decode), and
-// pictures made of one colour.
+// preference store that counts the string reads per key (a read is a thumbnail decode), assets
+// held in memory, and pictures made of one colour.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "pixels/Base64.h"
 #include "platform/App.h"
+#include "platform/Assets.h"
 #include "platform/Graphics.h"
 #include "platform/Preferences.h"
 
@@ -30,6 +31,22 @@ public:
 
     std::vector<std::string> urls;
     int quits = 0;
+};
+
+// Hands out a small picture per path (the same one each time) and a clip named after its file.
+class MemoryAssets : public AssetLoader {
+public:
+    std::shared_ptr<Texture> LoadTexture(std::string_view path) override {
+        auto& texture = textures[std::string(path)];
+        if (texture == nullptr) {
+            texture = std::make_shared<Texture>(8, 8);
+        }
+        return texture;
+    }
+    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
+        return std::make_shared<AudioClip>(AudioClip{std::string(path), 1});
+    }
+    std::map<std::string, std::shared_ptr<Texture>> textures;
 };
 
 class CountingPreferences : public PreferenceStore {

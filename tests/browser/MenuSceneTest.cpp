@@ -25,22 +25,6 @@ namespace {
 using ::testing::ElementsAre;
 using Probe = ScrollListManagerProbe;
 
-// Hands out a small picture per path (the same one each time) and a clip named after its file.
-class MemoryAssets : public AssetLoader {
-public:
-    std::shared_ptr<Texture> LoadTexture(std::string_view path) override {
-        auto& texture = textures[std::string(path)];
-        if (texture == nullptr) {
-            texture = std::make_shared<Texture>(8, 8);
-        }
-        return texture;
-    }
-    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
-        return std::make_shared<AudioClip>(AudioClip{std::string(path), 1});
-    }
-    std::map<std::string, std::shared_ptr<Texture>> textures;
-};
-
 class MenuScenes : public ::testing::Test {
 protected:
     MenuScenes() : preferences_(std::make_unique<MemoryBacking>(stored_)) {
@@ -120,7 +104,9 @@ struct ReturnCase {
     bool coloringOpen;
     bool paintingOpen;
 };
-void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReturnCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MenuReturn : public MenuScenes, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -137,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(MenuScenes, MenuReturn,
                                            ReturnCase{"from_a_page", "ColoringList3", true, false},
                                            ReturnCase{"from_a_sheet", "PaintingList11", false, true},
                                            ReturnCase{"foreign_key", "ColoringListX", false, false}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ReturnCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(MenuScenes, ColouringTilesFollowTheBoardsOutlineOrder) {
     OpenMenu();
