@@ -82,6 +82,7 @@ const StoreFolder& Bomb() {
         auto made = std::make_unique<StoreFolder>("bomb");
         constexpr int64_t kGibibyte = int64_t{1} << 30;
         std::vector<testing::RawRow> rows;
+        rows.reserve(4);
         for (int tile = 0; tile < 4; ++tile) {
             rows.push_back({PictureKey(tile), 1, testing::RepeatedByteFrame(kGibibyte, 'A'), 1, kGibibyte});
         }

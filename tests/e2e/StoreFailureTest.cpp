@@ -210,6 +210,7 @@ TEST_F(StoreFailure, RowsClaimingAGibibyteEachStartQuicklyInLittleMemory) {
     fs::create_directories(Data());
     constexpr int64_t kGibibyte = int64_t{1} << 30;
     std::vector<RawRow> rows;
+    rows.reserve(4);
     for (int tile = 0; tile < 4; ++tile) {
         rows.push_back(
             {"ColoringList" + std::to_string(tile), 1, RepeatedByteFrame(kGibibyte, 'A'), 1, kGibibyte});
