@@ -25,11 +25,13 @@
 #include "backend/sdl/SdlAssetLoader.h"
 #include "backend/sdl/SdlMixerAudio.h"
 #include "backend/sdl/SdlWindow.h"
+#include "backend/services/PrivateFolder.h"
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
 #include "engine/AssetCache.h"
 #include "engine/PreferenceCache.h"
 #include "scenes/SceneList.h"
+#include "scenes/StorageWarningObject.h"
 
 namespace quillory {
 
@@ -37,6 +39,7 @@ namespace {
 
 constexpr int kBadCommandLine = 2;
 constexpr int kFileProblem = 1;
+constexpr int kPicturesNotKept = 3;
 
 const char* Environment(const char* name) {
     return std::getenv(name);
@@ -68,12 +71,6 @@ RunOutcome ReadScript(const std::string& path, ParsedScript& script) {
     return {};
 }
 
-bool MakeFolder(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return std::filesystem::is_directory(path, error);
-}
-
 // What runs: the window, a script (in the window or headless) or the demo (headless).
 struct Plan {
     std::unique_ptr<SdlWindow> window; // none: headless
@@ -103,7 +100,7 @@ RunOutcome ChooseDisplay(const Options& options, Plan& plan) {
         return {};
     }
     plan.outputFolder = options.dataFolder + "/demo";
-    if (!MakeFolder(plan.outputFolder)) {
+    if (!MakePrivateFolder(plan.outputFolder)) {
         return {kFileProblem, "quillory: cannot create the folder " + Echo(plan.outputFolder)};
     }
     std::fprintf(stderr, "quillory: no display (%s); running the built-in demo headless, screenshots in %s\n",
@@ -115,7 +112,7 @@ RunOutcome ChooseDisplay(const Options& options, Plan& plan) {
 }
 
 RunOutcome MakePlan(const Options& options, Plan& plan) {
-    if (!MakeFolder(options.dataFolder)) {
+    if (!MakePrivateFolder(options.dataFolder)) {
         return {kFileProblem, "quillory: cannot create the data folder " + Echo(options.dataFolder)};
     }
     if (options.script) {
@@ -212,6 +209,37 @@ RunOutcome RunFrames(AppSession& session, Plan& plan, const Options& options) {
     return {};
 }
 
+// The run's last flush. Pictures it leaves unstored are named on one line; a scripted run then
+// exits 3 (unless it failed already), so whoever ran it knows the work is not on the disk.
+RunOutcome AfterLastFlush(PreferenceCache& preferences, const Plan& plan, const Options& options,
+                          RunOutcome outcome, Log& log) {
+    preferences.Flush();
+    // Every setting is an integer entry; the string entries are the pictures.
+    const std::vector<std::string> pictures = preferences.PendingKeys(PreferenceKind::String);
+    if (pictures.empty()) {
+        if (preferences.PendingChanges() > 0) {
+            log.Warning("the settings could not be saved");
+        }
+        return outcome;
+    }
+    std::string line =
+        "quillory: " + std::to_string(pictures.size()) + (pictures.size() == 1 ? " picture" : " pictures") +
+        " could not be stored in " +
+        (std::filesystem::path(options.dataFolder) / SqlitePreferenceFile::kFileName).string() + ":";
+    for (const std::string& key : pictures) {
+        line += " " + key;
+    }
+    if (!plan.scripted) {
+        log.Warning(line);
+        return outcome;
+    }
+    if (outcome.exitStatus != 0) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        return outcome;
+    }
+    return {kPicturesNotKept, line};
+}
+
 RunOutcome RunWithOptions(const Options& options) {
     const AssetFolderResult assetFolder = FindAssetFolder(ProgramAssetPlaces(Environment));
     if (!assetFolder.folder) {
@@ -224,14 +252,12 @@ RunOutcome RunWithOptions(const Options& options) {
     }
     AppSession session(options, plan, *assetFolder.folder, log);
     session.engine.LoadSceneNow(0);
+    BuildStorageWarning(*session.engine.GetServices().scenes, session.engine.GetServices());
     if (const auto missing = session.MissingAsset()) {
         return MissingAssetOutcome(*missing);
     }
     RunOutcome outcome = RunFrames(session, plan, options);
-    if (!session.preferences.Flush()) {
-        log.Warning("the settings and pictures could not be saved");
-    }
-    return outcome;
+    return AfterLastFlush(session.preferences, plan, options, std::move(outcome), log);
 }
 
 } // namespace

@@ -1,17 +1,16 @@
 // The board's per-frame step while a finger drags across a blank 1024 x 576 sheet: the dab at the
 // new position, the line of dabs back to the previous one, and the upload of the changed rows, at
 // brush sizes 8 and 40. Each frame is reported beside a memcpy of the canvas in the same run.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 #include "backend/services/ZstdCompressor.h"
 #include "bench/MemcpyReference.h"
 #include "board/ColoringBookManager.h"
 #include "engine/Engine.h"
-#include "engine/PreferenceCache.h"
 #include "engine/PreferenceBacking.h"
+#include "engine/PreferenceCache.h"
 #include "platform/Services.h"
 #include "shell/MusicController.h"
 
@@ -22,7 +21,8 @@ constexpr size_t kCanvasBytes = size_t{1024} * 576 * 4;
 
 class NoStorage : public PreferenceBacking {
 public:
-    std::vector<PreferenceEntry> Load() override { return {}; }
+    PreferenceIndex Open() override { return {{}, StorageAccess::Writable}; }
+    std::optional<PreferenceValue> Read(std::string_view) override { return std::nullopt; }
     bool Store(std::span<const PreferenceChange>) override { return true; }
 };
 
@@ -66,7 +66,8 @@ struct BoardRig {
             camera.orthographicSize = 288;
             SceneObject& board = scenes.CreateObject("PaintingBoard");
             board.Add<MeshHolder>();
-            board.Add<MeshRenderer>().material = std::make_shared<Material>(std::vector<std::string>{"_MainTex"});
+            board.Add<MeshRenderer>().material =
+                std::make_shared<Material>(std::vector<std::string>{"_MainTex"});
             board.Add<MeshCollider>();
             manager = &board.Add<ColoringBookManager>();
             manager->paintColors = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
@@ -132,8 +133,12 @@ void StampFrame(benchmark::State& state, void (ColoringBookManager::*choose)()) 
     }
     bench::ReportBesideMemcpy(state, kCanvasBytes);
 }
-void BM_SprayStamp(benchmark::State& state) { StampFrame(state, &ColoringBookManager::OnSprayButtonClicked); }
-void BM_StickerStamp(benchmark::State& state) { StampFrame(state, &ColoringBookManager::OnStickerButtonClicked); }
+void BM_SprayStamp(benchmark::State& state) {
+    StampFrame(state, &ColoringBookManager::OnSprayButtonClicked);
+}
+void BM_StickerStamp(benchmark::State& state) {
+    StampFrame(state, &ColoringBookManager::OnStickerButtonClicked);
+}
 BENCHMARK(BM_SprayStamp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StickerStamp)->Unit(benchmark::kMicrosecond);
 

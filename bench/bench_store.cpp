@@ -2,20 +2,18 @@
 // store holding 1 or 30 other pictures, compressed (as the app does) and, as the reference, the
 // same value written uncompressed into the same kind of store; counters give the on-disk bytes
 // per picture and the cost in memcpy times of the record. Also Base64 encode and decode beside a
-// memcpy of the canvas, and opening a store of 31 pictures.
-#include <unistd.h>
-
+// memcpy of the canvas, and opening a store of 31 pictures (bench_startup measures start-up).
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
 #include "bench/MemcpyReference.h"
-#include "pixels/Base64.h"
 #include "engine/PreferenceCache.h"
+#include "pixels/Base64.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -25,7 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr size_t kRecordCharacters = samples::kSheetBytes / 3 * 4;
 
-std::string PictureKey(int index) { return "ColoringList" + std::to_string(index); }
+std::string PictureKey(int index) {
+    return "ColoringList" + std::to_string(index);
+}
 
 // A distinct saved picture per index, a minute or two of colouring each.
 std::string Record(int index) {
@@ -91,7 +91,7 @@ void BM_SavePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePicture)->ArgsProduct({{1, 30}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Start-up: opening a store of 31 pictures and reading them all into memory.
+// Opening a store of 31 pictures (their keys; a value is read when asked) and asking for one key.
 void BM_OpenStore(benchmark::State& state) {
     const auto compression = state.range(0) != 0 ? SqlitePreferenceFile::Compression::AboveThreshold
                                                  : SqlitePreferenceFile::Compression::Never;

@@ -1,68 +1,97 @@
 #include "engine/PreferenceCache.h"
 
-#include <vector>
-
 namespace quillory {
 
 PreferenceCache::PreferenceCache(std::unique_ptr<PreferenceBacking> backing) : backing_(std::move(backing)) {
-    for (PreferenceEntry& entry : backing_->Load()) {
-        entries_.insert_or_assign(std::move(entry.key), std::move(entry.value));
+    PreferenceIndex index = backing_->Open();
+    for (StoredKey& stored : index.keys) {
+        entries_.insert_or_assign(std::move(stored.key), Entry{stored.kind, std::nullopt});
     }
+    keeping_ = index.access == StorageAccess::Writable;
 }
 
-bool PreferenceCache::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool PreferenceCache::HasKey(std::string_view key) const {
+    return entries_.find(key) != entries_.end();
+}
+
+const PreferenceValue* PreferenceCache::Value(std::string_view key, PreferenceKind kind) const {
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || found->second.kind != kind) {
+        return nullptr;
+    }
+    std::optional<PreferenceValue>& value = found->second.value;
+    if (!value) {
+        value = backing_->Read(key);
+        if (!value || KindOf(*value) != kind) {
+            entries_.erase(found);
+            return nullptr;
+        }
+    }
+    return &*value;
+}
 
 int PreferenceCache::GetInt(std::string_view key, int fallback) const {
-    const auto found = entries_.find(key);
-    if (found == entries_.end()) {
-        return fallback;
-    }
-    const int* value = std::get_if<int>(&found->second);
-    return value != nullptr ? *value : fallback;
+    const PreferenceValue* value = Value(key, PreferenceKind::Integer);
+    return value != nullptr ? std::get<int>(*value) : fallback;
 }
 
 std::string PreferenceCache::GetString(std::string_view key, std::string_view fallback) const {
-    const auto found = entries_.find(key);
-    if (found == entries_.end()) {
-        return std::string(fallback);
-    }
-    const std::string* value = std::get_if<std::string>(&found->second);
-    return value != nullptr ? *value : std::string(fallback);
+    const PreferenceValue* value = Value(key, PreferenceKind::String);
+    return value != nullptr ? std::get<std::string>(*value) : std::string(fallback);
 }
 
-void PreferenceCache::SetInt(std::string_view key, int value) { Set(key, value); }
+void PreferenceCache::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 
-void PreferenceCache::SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
+void PreferenceCache::SetString(std::string_view key, std::string value) {
+    Set(key, std::move(value));
+}
 
 void PreferenceCache::Set(std::string_view key, PreferenceValue value) {
-    auto found = entries_.find(key);
-    if (found == entries_.end()) {
-        entries_.emplace(std::string(key), std::move(value));
-    } else if (found->second == value) {
-        // Storing what is already there changes nothing on disk either.
+    // Storing what is already there changes nothing on disk either; a stored value not read yet is
+    // read to tell.
+    if (const PreferenceValue* current = Value(key, KindOf(value)); current != nullptr && *current == value) {
         return;
-    } else {
-        found->second = std::move(value);
     }
+    const PreferenceKind kind = KindOf(value);
+    entries_.insert_or_assign(std::string(key), Entry{kind, std::move(value)});
     changed_.emplace(key);
 }
 
 bool PreferenceCache::Flush() {
-    if (changed_.empty()) {
+    if (changed_.empty() && keeping_) {
         return true;
     }
     std::vector<PreferenceChange> changes;
     changes.reserve(changed_.size());
     for (const std::string& key : changed_) {
-        changes.push_back({key, entries_.find(key)->second});
+        changes.push_back({key, *entries_.find(key)->second.value});
     }
-    if (!backing_->Store(changes)) {
-        return false;
+    keeping_ = backing_->Store(changes);
+    if (keeping_) {
+        changed_.clear();
     }
-    changed_.clear();
-    return true;
+    // With nothing to write, nothing was lost.
+    return keeping_ || changes.empty();
 }
 
-size_t PreferenceCache::PendingChanges() const { return changed_.size(); }
+bool PreferenceCache::Keeping() const {
+    return keeping_;
+}
+
+size_t PreferenceCache::PendingChanges() const {
+    return changed_.size();
+}
+
+std::vector<std::string> PreferenceCache::PendingKeys(PreferenceKind kind) const {
+    std::vector<std::string> keys;
+    for (const std::string& key : changed_) {
+        if (entries_.find(key)->second.kind == kind) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
 
 } // namespace quillory

@@ -1,5 +1,6 @@
-// The persistent key-value store: integer and string entries kept in memory; Flush writes the
-// entries that changed since the last flush to storage in one step, all or nothing.
+// The persistent key-value store: integer and string entries; Flush writes the entries that
+// changed since the last flush to storage in one step, all or nothing. Keeping says whether what
+// is set now reaches storage, so the app can tell a parent when pictures are not being kept.
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ public:
     virtual void SetString(std::string_view key, std::string value) = 0;
     // Returns false when storage could not be written; the entries stay in memory either way.
     virtual bool Flush() = 0;
+    // False from a flush that failed, or from the start when storage cannot be written, until a
+    // flush succeeds.
+    virtual bool Keeping() const = 0;
 };
 
 } // namespace quillory

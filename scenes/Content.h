@@ -55,6 +55,7 @@ inline constexpr std::array<std::string_view, 6> kPatterns{
 
 inline constexpr std::string_view kSprayShape = "spray.png";
 inline constexpr std::string_view kCard = "ui/card.png";
+inline constexpr std::string_view kStorageWarningIcon = "icons/storage-off.png";
 inline constexpr std::string_view kClickSound = "sounds/click.wav";
 inline constexpr std::string_view kCameraSound = "sounds/camera.wav";
 inline constexpr std::string_view kMusicLoop = "sounds/music.wav";

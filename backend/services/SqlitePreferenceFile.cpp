@@ -1,18 +1,20 @@
 #include "backend/services/SqlitePreferenceFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <climits>
-#include <ctime>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "backend/services/PrivateFolder.h"
+#include "backend/services/StorePlace.h"
 
 namespace quillory {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Stored in the kind and encoding columns; documented in docs/preferences.md.
 constexpr int kKindInteger = 0;
@@ -20,9 +22,9 @@ constexpr int kKindString = 1;
 constexpr int kEncodingPlain = 0;
 constexpr int kEncodingZstd = 1;
 constexpr int kBusyMilliseconds = 2000;
-// A size column beyond this is damage, not a value: nothing the app stores comes near it.
-constexpr sqlite3_int64 kLargestValueBytes = sqlite3_int64{1} << 30;
 
+// The table's columns, in order, as `PRAGMA table_info` names them.
+constexpr const char* kColumns = "key,kind,value,encoding,size";
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS preferences ("
                                      " key TEXT PRIMARY KEY NOT NULL,"
                                      " kind INTEGER NOT NULL,"
@@ -33,7 +35,10 @@ constexpr const char* kUpsert =
     "INSERT INTO preferences (key, kind, value, encoding, size) VALUES (?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value,"
     " encoding = excluded.encoding, size = excluded.size";
-constexpr const char* kSelectAll = "SELECT key, kind, value, encoding, size FROM preferences";
+// The index leaves the value out: reading a row's size column walks past its value's pages but
+// keeps none of them.
+constexpr const char* kSelectKeys = "SELECT key, kind, encoding, size FROM preferences";
+constexpr const char* kSelectOne = "SELECT kind, value, encoding, size FROM preferences WHERE key = ?1";
 
 bool IsUnreadable(int result) {
     const int primary = result & 0xFF;
@@ -45,71 +50,36 @@ bool IsUnreadable(int result) {
 int Run(sqlite3* db, const char* sql, std::string* firstText = nullptr) {
     sqlite3_stmt* statement = nullptr;
     int result = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    bool first = true;
     while (result == SQLITE_OK || result == SQLITE_ROW) {
         result = sqlite3_step(statement);
-        if (result == SQLITE_ROW && firstText != nullptr && firstText->empty()) {
+        if (result == SQLITE_ROW && firstText != nullptr && first) {
             const auto* text = sqlite3_column_text(statement, 0);
             *firstText = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            first = false;
         }
     }
     sqlite3_finalize(statement);
     return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
-std::string TimestampSuffix() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 std::span<const uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-// One row of kSelectAll as an entry; nothing for a row that no version of this store writes.
-std::optional<PreferenceEntry> DecodeRow(sqlite3_stmt* row, Compressor& compressor) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    std::string keyText(key != nullptr ? key : "", size_t(sqlite3_column_bytes(row, 0)));
-    const int kind = sqlite3_column_int(row, 1);
-    const int encoding = sqlite3_column_int(row, 3);
-    if (kind == kKindInteger) {
-        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
-        if (value < INT_MIN || value > INT_MAX) {
-            return std::nullopt;
-        }
-        return PreferenceEntry{std::move(keyText), static_cast<int>(value)};
-    }
-    if (kind != kKindString) {
-        return std::nullopt;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(row, 2));
-    const std::span<const uint8_t> stored(bytes, size_t(sqlite3_column_bytes(row, 2)));
-    if (encoding == kEncodingPlain) {
-        return PreferenceEntry{std::move(keyText), std::string(stored.begin(), stored.end())};
-    }
-    const sqlite3_int64 size = sqlite3_column_int64(row, 4);
-    if (encoding != kEncodingZstd || size < 0 || size > kLargestValueBytes) {
-        return std::nullopt;
-    }
-    std::string text(size_t(size), '\0');
-    if (!compressor.Decompress(stored, {reinterpret_cast<uint8_t*>(text.data()), text.size()})) {
-        return std::nullopt;
-    }
-    return PreferenceEntry{std::move(keyText), std::move(text)};
 }
 
 } // namespace
 
 struct SqlitePreferenceFile::Connection {
     sqlite3* db = nullptr;
-    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* upsert = nullptr; // none on a read-only connection
+    sqlite3_stmt* select = nullptr; // none while the file has no table yet
+    StorageAccess access = StorageAccess::Writable;
+    bool hasTable = false;
     std::string problem; // the last error, for the log line
 
     ~Connection() {
         sqlite3_finalize(upsert);
+        sqlite3_finalize(select);
         sqlite3_close_v2(db);
     }
     // Records the error text of `result` and passes the result on.
@@ -119,96 +89,253 @@ struct SqlitePreferenceFile::Connection {
         }
         return result;
     }
+    Outcome Failed(int result) {
+        Note(result);
+        return IsUnreadable(result) ? Outcome::Unreadable : Outcome::Unavailable;
+    }
 };
 
 SqlitePreferenceFile::SqlitePreferenceFile(std::string folder, Compressor& compressor, Log* log,
-                                           Compression compression)
-    : folder_(std::move(folder)), compressor_(compressor), log_(log), compression_(compression) {}
+                                           Compression compression, size_t largestValueBytes)
+    : folder_(std::move(folder)), compressor_(compressor), log_(log), compression_(compression),
+      largestValueBytes_(largestValueBytes) {}
 
 SqlitePreferenceFile::~SqlitePreferenceFile() = default;
 
-std::string SqlitePreferenceFile::FilePath() const { return (fs::path(folder_) / kFileName).string(); }
-
-std::vector<PreferenceEntry> SqlitePreferenceFile::Load() {
-    std::vector<PreferenceEntry> entries;
-    Outcome outcome = Open();
-    if (outcome == Outcome::Ready) {
-        outcome = ReadAll(entries);
-    }
-    if (outcome == Outcome::Unreadable) {
-        entries.clear();
-        MoveAside();
-        outcome = Open();
-    }
-    if (outcome != Outcome::Ready) {
-        Report("cannot open " + FilePath() + " (" + connection_->problem +
-               "); preferences are kept in memory only this run");
-        connection_.reset();
-    }
-    return entries;
+std::string SqlitePreferenceFile::FilePath() const {
+    return (std::filesystem::path(folder_) / kFileName).string();
 }
 
-SqlitePreferenceFile::Outcome SqlitePreferenceFile::Open() {
-    std::error_code ignored;
-    fs::create_directories(folder_, ignored);
-    const std::string path = FilePath();
-    // Created here rather than by SQLite so that it is private from its first byte; SQLite gives
-    // its -wal and -shm files the same mode.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
+StorageAccess SqlitePreferenceFile::Access() const {
+    return connection_ ? connection_->access : StorageAccess::Unavailable;
+}
+
+PreferenceIndex SqlitePreferenceFile::Open() {
+    PreferenceIndex index;
+    for (int round = 0; round < 2; ++round) {
+        Connect();
+        if (!connection_ || ReadIndex(index.keys) != Outcome::Unreadable) {
+            break;
+        }
+        // Damage that the integrity check let through: set aside like any other.
+        index.keys.clear();
+        const std::string problem = connection_->problem;
+        connection_.reset();
+        if (!MoveAside(problem, kWholeStore)) {
+            break;
+        }
     }
-    connection_ = std::make_unique<Connection>();
-    Connection& c = *connection_;
-    int result =
-        c.Note(sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr));
-    if (result == SQLITE_OK) {
-        sqlite3_busy_timeout(c.db, kBusyMilliseconds);
-        std::string mode;
-        result = c.Note(Run(c.db, "PRAGMA journal_mode = WAL", &mode));
-        if (result == SQLITE_OK && mode != "wal") {
-            c.problem = "journal mode " + mode + " instead of wal";
+    index.access = Access();
+    return index;
+}
+
+void SqlitePreferenceFile::Connect() {
+    std::string problem;
+    // Each round that moves something aside leaves the place freer: what blocked it, then a file
+    // found damaged or foreign, then a fresh store.
+    for (int round = 0; round < 3; ++round) {
+        const StorePlace place = ProbeStorePlace(FilePath());
+        if (place.kind == StorePlace::Kind::InTheWay) {
+            problem = place.what;
+            if (!MoveAside(problem, place.blocking)) {
+                break;
+            }
+            continue;
+        }
+        std::unique_ptr<Connection> opened;
+        Outcome outcome = OpenWritable(opened);
+        if (outcome == Outcome::Ready) {
+            connection_ = std::move(opened);
+            ReportAccess({});
+            return;
+        }
+        problem = opened->problem;
+        opened.reset(); // closed before its files are renamed
+        if (outcome == Outcome::Unavailable) {
+            outcome = OpenReadOnly(opened);
+            if (outcome == Outcome::Ready) {
+                connection_ = std::move(opened);
+                ReportAccess(problem);
+                return;
+            }
+            if (outcome != Outcome::Unavailable) {
+                problem = opened->problem;
+            }
+            opened.reset();
+        }
+        if (outcome == Outcome::Unavailable || !MoveAside(problem, kWholeStore)) {
+            break;
+        }
+    }
+    connection_.reset();
+    ReportAccess(problem);
+}
+
+void SqlitePreferenceFile::Reconnect() {
+    if (Access() == StorageAccess::Unavailable) {
+        Connect();
+        return;
+    }
+    // A read-only store is only ever opened again in place: it holds the pictures on the screen.
+    std::unique_ptr<Connection> opened;
+    if (OpenWritable(opened) == Outcome::Ready) {
+        connection_ = std::move(opened);
+        ReportAccess({});
+    }
+}
+
+SqlitePreferenceFile::Outcome SqlitePreferenceFile::OpenWritable(std::unique_ptr<Connection>& opened) {
+    opened = std::make_unique<Connection>();
+    Connection& c = *opened;
+    const std::string path = FilePath();
+    if (!MakePrivateFolder(folder_)) {
+        c.problem = "the folder " + folder_ + " cannot be made";
+        return Outcome::Unavailable;
+    }
+    const StorePlace place = ProbeStorePlace(path);
+    if (place.kind != StorePlace::Kind::Free && place.kind != StorePlace::Kind::File) {
+        c.problem = place.what;
+        return Outcome::Unavailable;
+    }
+    if (place.kind == StorePlace::Kind::Free) {
+        // Created here rather than by SQLite so that it is private from its first byte, whatever
+        // the umask; SQLite gives its -wal and -shm files the same mode.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            c.problem = std::string("cannot create it: ") + std::strerror(errno);
             return Outcome::Unavailable;
         }
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+    if (c.Note(sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr)) !=
+        SQLITE_OK) {
+        return c.Failed(SQLITE_CANTOPEN);
+    }
+    if (sqlite3_db_readonly(c.db, "main") == 1) {
+        c.problem = "the file is read-only";
+        return Outcome::Unavailable;
+    }
+    sqlite3_busy_timeout(c.db, kBusyMilliseconds);
+    // The layout is looked at before anything is written: another program's file stays as it was.
+    if (const Outcome layout = Prepare(c); layout != Outcome::Ready) {
+        return layout;
+    }
+    std::string mode;
+    if (int result = c.Note(Run(c.db, "PRAGMA journal_mode = WAL", &mode)); result != SQLITE_OK) {
+        return c.Failed(result);
+    }
+    if (mode != "wal") {
+        c.problem = "journal mode " + mode + " instead of wal";
+        return Outcome::Unavailable;
     }
     // FULL: a committed flush is on the platter before Store returns, so power loss keeps it.
     for (const char* sql :
          {"PRAGMA synchronous = FULL", "PRAGMA journal_size_limit = 8388608", kCreateTable}) {
-        if (result == SQLITE_OK) {
-            result = c.Note(Run(c.db, sql));
+        if (const int result = Run(c.db, sql); result != SQLITE_OK) {
+            return c.Failed(result);
         }
     }
-    std::string check;
-    if (result == SQLITE_OK) {
-        result = c.Note(Run(c.db, "PRAGMA quick_check", &check));
-        if (result == SQLITE_OK && check != "ok") {
-            c.problem = "integrity check: " + check;
-            return Outcome::Unreadable;
+    c.hasTable = true;
+    for (auto [sql, statement] : {std::pair{kUpsert, &c.upsert}, std::pair{kSelectOne, &c.select}}) {
+        if (const int result = sqlite3_prepare_v2(c.db, sql, -1, statement, nullptr); result != SQLITE_OK) {
+            return c.Failed(result);
         }
     }
-    if (result == SQLITE_OK) {
-        result = c.Note(sqlite3_prepare_v2(c.db, kUpsert, -1, &c.upsert, nullptr));
-    }
-    if (result == SQLITE_OK) {
-        return Outcome::Ready;
-    }
-    return IsUnreadable(result) ? Outcome::Unreadable : Outcome::Unavailable;
+    c.access = StorageAccess::Writable;
+    return Outcome::Ready;
 }
 
-SqlitePreferenceFile::Outcome SqlitePreferenceFile::ReadAll(std::vector<PreferenceEntry>& entries) {
+SqlitePreferenceFile::Outcome SqlitePreferenceFile::OpenReadOnly(std::unique_ptr<Connection>& opened) {
+    const std::string path = FilePath();
+    if (ProbeStorePlace(path).kind != StorePlace::Kind::File) {
+        opened.reset();
+        return Outcome::Unavailable;
+    }
+    // A write-ahead log can only be read with its -shm index, which a read-only folder may not let
+    // SQLite make; then the file is read as it stands, without the log's last changes.
+    Outcome outcome = Outcome::Unavailable;
+    for (const std::string& name : {path, ImmutableUri(path)}) {
+        opened = std::make_unique<Connection>();
+        Connection& c = *opened;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
+        if (c.Note(sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr)) != SQLITE_OK) {
+            continue;
+        }
+        outcome = Prepare(c);
+        if (outcome == Outcome::Ready && c.hasTable) {
+            outcome = c.Note(sqlite3_prepare_v2(c.db, kSelectOne, -1, &c.select, nullptr)) == SQLITE_OK
+                          ? Outcome::Ready
+                          : c.Failed(SQLITE_ERROR);
+        }
+        if (outcome != Outcome::Unavailable) {
+            c.access = StorageAccess::ReadOnly;
+            break;
+        }
+    }
+    return outcome;
+}
+
+// Checks that the file is an empty database or this store, and that it passes the integrity check.
+SqlitePreferenceFile::Outcome SqlitePreferenceFile::Prepare(Connection& c) {
+    std::string objects;
+    if (const int result = Run(c.db, "SELECT count(*) FROM sqlite_schema", &objects); result != SQLITE_OK) {
+        return c.Failed(result);
+    }
+    std::string columns;
+    if (objects != "0") {
+        const char* sql = "SELECT group_concat(name, ',') FROM"
+                          " (SELECT name FROM pragma_table_info('preferences') ORDER BY cid)";
+        if (const int result = Run(c.db, sql, &columns); result != SQLITE_OK) {
+            return c.Failed(result);
+        }
+        if (columns != kColumns) {
+            c.problem = columns.empty() ? "a database of another program, without a preferences table"
+                                        : "a database of another layout, with columns " + columns;
+            return Outcome::Foreign;
+        }
+        c.hasTable = true;
+    }
+    std::string check;
+    if (const int result = Run(c.db, "PRAGMA quick_check", &check); result != SQLITE_OK) {
+        return c.Failed(result);
+    }
+    if (check != "ok") {
+        c.problem = "integrity check: " + check;
+        return Outcome::Unreadable;
+    }
+    return Outcome::Ready;
+}
+
+SqlitePreferenceFile::Outcome SqlitePreferenceFile::ReadIndex(std::vector<StoredKey>& keys) {
     Connection& c = *connection_;
+    if (!c.hasTable) {
+        return Outcome::Ready;
+    }
     sqlite3_stmt* select = nullptr;
-    int result = c.Note(sqlite3_prepare_v2(c.db, kSelectAll, -1, &select, nullptr));
+    int result = c.Note(sqlite3_prepare_v2(c.db, kSelectKeys, -1, &select, nullptr));
     int skipped = 0;
     while (result == SQLITE_OK || result == SQLITE_ROW) {
         result = sqlite3_step(select);
-        if (result == SQLITE_ROW) {
-            std::optional<PreferenceEntry> entry = DecodeRow(select, compressor_);
-            if (entry) {
-                entries.push_back(std::move(*entry));
-            } else {
-                ++skipped;
-            }
+        if (result != SQLITE_ROW) {
+            continue;
+        }
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const int kind = sqlite3_column_int(select, 1);
+        const int encoding = sqlite3_column_int(select, 2);
+        const sqlite3_int64 size = sqlite3_column_int64(select, 3);
+        // The declared size is checked here, before anything is allocated for it; the plain
+        // values' own lengths and the frames' declared sizes when a value is read.
+        const bool fits = encoding == kEncodingPlain ||
+                          (encoding == kEncodingZstd && size >= 0 && uint64_t(size) <= largestValueBytes_);
+        if (kind == kKindInteger) {
+            keys.push_back(
+                {std::string(key, size_t(sqlite3_column_bytes(select, 0))), PreferenceKind::Integer});
+        } else if (kind == kKindString && fits) {
+            keys.push_back(
+                {std::string(key, size_t(sqlite3_column_bytes(select, 0))), PreferenceKind::String});
+        } else {
+            ++skipped;
         }
     }
     if (result != SQLITE_DONE) {
@@ -224,26 +351,99 @@ SqlitePreferenceFile::Outcome SqlitePreferenceFile::ReadAll(std::vector<Preferen
     return IsUnreadable(result) ? Outcome::Unreadable : Outcome::Unavailable;
 }
 
-bool SqlitePreferenceFile::Store(std::span<const PreferenceChange> changes) {
-    if (!connection_) {
-        return false;
+std::optional<PreferenceValue> SqlitePreferenceFile::Read(std::string_view key) {
+    if (!connection_ || connection_->select == nullptr) {
+        return std::nullopt;
     }
     Connection& c = *connection_;
-    if (c.Note(Run(c.db, "BEGIN IMMEDIATE")) != SQLITE_OK) {
-        Report("flush failed to start: " + c.problem);
-        return false;
+    sqlite3_stmt* select = c.select;
+    sqlite3_bind_text64(select, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    std::optional<PreferenceValue> value;
+    std::string why;
+    const int result = sqlite3_step(select);
+    if (result == SQLITE_ROW) {
+        value = DecodeRow(why);
+    } else if (result != SQLITE_DONE) {
+        why = sqlite3_errmsg(c.db);
     }
-    for (const PreferenceChange& change : changes) {
-        if (!WriteOne(change)) {
-            Report("flush of '" + std::string(change.key) + "' failed: " + c.problem);
-            Run(c.db, "ROLLBACK");
+    sqlite3_reset(select);
+    sqlite3_clear_bindings(select);
+    if (!why.empty()) {
+        Report("the entry '" + std::string(key) + "' in " + FilePath() + " is damaged (" + why +
+               "); it was left out");
+    }
+    return value;
+}
+
+std::optional<PreferenceValue> SqlitePreferenceFile::DecodeRow(std::string& why) {
+    sqlite3_stmt* row = connection_->select;
+    const int kind = sqlite3_column_int(row, 0);
+    const int encoding = sqlite3_column_int(row, 2);
+    if (kind == kKindInteger) {
+        const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+        if (value < INT_MIN || value > INT_MAX) {
+            why = "an integer out of range";
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    }
+    if (kind != kKindString || (encoding != kEncodingPlain && encoding != kEncodingZstd)) {
+        why = "kind " + std::to_string(kind) + ", encoding " + std::to_string(encoding);
+        return std::nullopt;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(row, 1));
+    const std::span<const uint8_t> stored(bytes, size_t(sqlite3_column_bytes(row, 1)));
+    const sqlite3_int64 size =
+        encoding == kEncodingPlain ? sqlite3_int64(stored.size()) : sqlite3_column_int64(row, 3);
+    if (size < 0 || uint64_t(size) > largestValueBytes_ || stored.size() > largestValueBytes_) {
+        why = "a value of " + std::to_string(size) + " bytes, more than the " +
+              std::to_string(largestValueBytes_) + " of the largest picture";
+        return std::nullopt;
+    }
+    if (encoding == kEncodingPlain) {
+        return std::string(stored.begin(), stored.end());
+    }
+    // Decompress refuses a frame that declares any other size than the row's, before writing.
+    std::string text(size_t(size), '\0');
+    if (!compressor_.Decompress(stored, {reinterpret_cast<uint8_t*>(text.data()), text.size()})) {
+        why = "its compressed bytes do not decode to " + std::to_string(size) + " bytes";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool SqlitePreferenceFile::Store(std::span<const PreferenceChange> changes) {
+    if (Access() != StorageAccess::Writable) {
+        Reconnect();
+        if (Access() != StorageAccess::Writable) {
             return false;
         }
     }
-    if (c.Note(Run(c.db, "COMMIT")) != SQLITE_OK) {
-        Report("flush failed to commit: " + c.problem);
+    Connection& c = *connection_;
+    std::string failure;
+    if (c.Note(Run(c.db, "BEGIN IMMEDIATE")) != SQLITE_OK) {
+        failure = "flush failed to start: " + c.problem;
+    }
+    for (size_t i = 0; failure.empty() && i < changes.size(); ++i) {
+        if (!WriteOne(changes[i])) {
+            failure = "flush of '" + std::string(changes[i].key) + "' failed: " + c.problem;
+        }
+    }
+    if (failure.empty() && c.Note(Run(c.db, "COMMIT")) != SQLITE_OK) {
+        failure = "flush failed to commit: " + c.problem;
+    }
+    if (!failure.empty()) {
         Run(c.db, "ROLLBACK");
+        // Said once: the app tries again at every flush, and says when one succeeds.
+        if (!failing_) {
+            Report(failure + "; the entries stay in memory and are tried again at the next flush");
+        }
+        failing_ = true;
         return false;
+    }
+    if (failing_) {
+        Report(FilePath() + " is written again");
+        failing_ = false;
     }
     return true;
 }
@@ -285,29 +485,46 @@ bool SqlitePreferenceFile::WriteOne(const PreferenceChange& change) {
     return true;
 }
 
-void SqlitePreferenceFile::MoveAside() {
-    const std::string problem = connection_ ? connection_->problem : std::string();
-    connection_.reset(); // closed before its files are renamed
+bool SqlitePreferenceFile::MoveAside(const std::string& problem, const std::vector<std::string>& suffixes) {
     const std::string path = FilePath();
-    std::string aside = path + ".unreadable-" + TimestampSuffix();
-    for (int n = 2; fs::exists(aside); ++n) {
-        aside = path + ".unreadable-" + TimestampSuffix() + "-" + std::to_string(n);
+    const MoveResult moved = MoveStoreAside(path, suffixes);
+    if (!moved.aside) {
+        Report(path + " cannot be used (" + problem + ") nor moved aside (" + moved.error + ")");
+        return false;
     }
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
-        Report(path + " could not be read (" + problem + ") nor moved aside (" + error.message() + ")");
+    if (suffixes.front().empty()) {
+        Report(path + " could not be read (" + problem + "); moved aside to " + *moved.aside +
+               "; starting with no saved preferences");
+        return true;
+    }
+    std::string names;
+    for (const std::string& suffix : suffixes) {
+        names += (names.empty() ? "" : ", ") + *moved.aside + suffix;
+    }
+    Report(path + " could not be used (" + problem + "); moved aside to " + names +
+           "; the store itself is kept");
+    return true;
+}
+
+void SqlitePreferenceFile::ReportAccess(const std::string& problem) {
+    const StorageAccess access = Access();
+    if (access == reported_) {
         return;
     }
-    // A write-ahead log belongs to its database: left behind, it would be replayed into the new one.
-    for (const char* companion : {"-wal", "-shm"}) {
-        std::error_code ignored;
-        if (fs::exists(path + companion, ignored)) {
-            fs::rename(path + companion, aside + companion, ignored);
-        }
+    reported_ = access;
+    switch (access) {
+    case StorageAccess::Writable:
+        Report(FilePath() + " can be written again");
+        break;
+    case StorageAccess::ReadOnly:
+        Report("cannot write " + FilePath() + " (" + problem +
+               "); the saved pictures are read from it, but nothing new is kept until it can be written");
+        break;
+    case StorageAccess::Unavailable:
+        Report("cannot open " + FilePath() + " (" + problem +
+               "); preferences are kept in memory only until it can be written");
+        break;
     }
-    Report(path + " could not be read (" + problem + "); moved aside to " + aside +
-           "; starting with no saved preferences");
 }
 
 void SqlitePreferenceFile::Report(std::string_view message) const {

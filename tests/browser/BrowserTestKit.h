@@ -36,6 +36,22 @@ public:
     int quits = 0;
 };
 
+// Hands out a small picture per path (the same one each time) and a clip named after its file.
+class MemoryAssets : public AssetLoader {
+public:
+    std::shared_ptr<Texture> LoadTexture(std::string_view path) override {
+        auto& texture = textures[std::string(path)];
+        if (texture == nullptr) {
+            texture = std::make_shared<Texture>(8, 8);
+        }
+        return texture;
+    }
+    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
+        return std::make_shared<AudioClip>(AudioClip{std::string(path), 1});
+    }
+    std::map<std::string, std::shared_ptr<Texture>> textures;
+};
+
 class CountingPreferences : public PreferenceStore {
 public:
     explicit CountingPreferences(PreferenceStore& inner) : inner_(inner) {}
@@ -55,6 +71,7 @@ public:
         ++flushes;
         return inner_.Flush();
     }
+    bool Keeping() const override { return inner_.Keeping(); }
 
     int ReadsOf(const std::string& key) const {
         const auto found = stringReads.find(key);
@@ -67,22 +84,6 @@ public:
 
 private:
     PreferenceStore& inner_;
-};
-
-// Hands out a small picture per path (the same one each time) and a clip named after its file.
-class MemoryAssets : public AssetLoader {
-public:
-    std::shared_ptr<Texture> LoadTexture(std::string_view path) override {
-        auto& texture = textures[std::string(path)];
-        if (texture == nullptr) {
-            texture = std::make_shared<Texture>(8, 8);
-        }
-        return texture;
-    }
-    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
-        return std::make_shared<AudioClip>(AudioClip{std::string(path), 1});
-    }
-    std::map<std::string, std::shared_ptr<Texture>> textures;
 };
 
 // A real scene's object by name; a missing one throws, which fails the test.

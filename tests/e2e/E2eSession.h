@@ -34,9 +34,14 @@ protected:
 
     // A headless scripted run at the given size, with its own data folder.
     ProcessResult RunScriptText(const std::string& text, const std::string& size = "320x180",
-                                const std::string& dataFolder = "data") const {
+                                const std::string& dataFolder = "data", ChildSetUp setUp = {}) const {
         const std::string script = WriteScript("script.txt", text);
-        return Run({"--headless", "--size", size, "--data-dir", PathOf(dataFolder), "--script", script});
+        std::map<std::string, std::optional<std::string>> environment{{"QUILLORY_ASSETS", std::nullopt}};
+        return RunProgram(
+            {{"--headless", "--size", size, "--data-dir", PathOf(dataFolder), "--script", script},
+             std::move(environment),
+             folder.Path(),
+             setUp});
     }
 
     PngPicture ReadPicture(const std::string& name) const {

@@ -81,10 +81,12 @@ wait 2
     ASSERT_EQ(reopened.status, 0) << Printed(reopened);
     EXPECT_EQ(ReadPicture("reopened.png").rgba, painted.rgba) << "home stored the picture";
 
-    const ProcessResult other = RunScriptText("open-board ColoringList1 1\nwait 1\ncanvas other.png\n", "1280x720");
+    const ProcessResult other =
+        RunScriptText("open-board ColoringList1 1\nwait 1\ncanvas other.png\n", "1280x720");
     ASSERT_EQ(other.status, 0) << Printed(other);
     const PngPicture fresh = ReadPicture("other.png");
-    EXPECT_EQ(std::count(fresh.rgba.begin(), fresh.rgba.end(), 255), static_cast<ptrdiff_t>(fresh.rgba.size()))
+    EXPECT_EQ(std::count(fresh.rgba.begin(), fresh.rgba.end(), 255),
+              static_cast<ptrdiff_t>(fresh.rgba.size()))
         << "another page starts white";
 }
 

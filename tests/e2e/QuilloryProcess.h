@@ -1,5 +1,8 @@
-// Runs the quillory program as a child process with chosen arguments, environment changes and
-// limits, and collects its exit status, output and peak memory, for end-to-end tests.
+// Runs the quillory program as a child process with chosen arguments and environment changes,
+// and collects its exit status, output, time and peak memory, for end-to-end tests. A child can be
+// set up as a test needs: as another user, under resource limits, with another umask, and killed
+// past a time limit. SIGXFSZ is at its default in the child, so the program's own handling is what
+// a file-size limit tests.
 #pragma once
 
 #include <cerrno>
@@ -7,14 +10,17 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <map>
 #include <optional>
-#include <spawn.h>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/storage/TestSupport.h"
@@ -27,14 +33,23 @@ struct ProcessResult {
     int status = -1; // the exit status; -1 when it did not exit normally
     std::string out;
     std::string err;
-    long peakKilobytes = 0; // the child's largest resident size
+    double seconds = 0.0;   // from the start to the end of the child
+    long peakKilobytes = 0; // the child's largest resident set
     bool timedOut = false;  // killed for running past the launch's time limit
+};
+
+// What the child is made before the program starts; the default changes nothing.
+struct ChildSetUp {
+    bool otherUser = false;              // as "nobody" (uid and gid 65534) when the tests run as root
+    std::optional<rlim_t> fileSizeBytes; // RLIMIT_FSIZE
+    std::optional<mode_t> umask;
 };
 
 struct Launch {
     std::vector<std::string> arguments;
     std::map<std::string, std::optional<std::string>> environment; // nullopt unsets the variable
     std::string folder; // the program's current folder, where its output files go
+    ChildSetUp setUp{};
 };
 
 // What the child may use; by default what this process may.
@@ -43,31 +58,70 @@ struct Bounds {
     std::optional<double> timeoutSeconds; // killed past this; none: waited for however long
 };
 
-// Soft limits for the next child: a spawned process starts with its parent's, so they are set
-// just around the spawn and then put back.
-class ChildLimits {
-public:
-    explicit ChildLimits(const std::map<int, rlim_t>& limits) {
-        for (const auto& [resource, soft] : limits) {
-            rlimit old{};
-            ::getrlimit(resource, &old);
-            saved_.emplace_back(resource, old);
-            rlimit changed = old;
-            changed.rlim_cur = soft;
-            ::setrlimit(resource, &changed);
-        }
-    }
-    ~ChildLimits() {
-        for (const auto& [resource, old] : saved_) {
-            ::setrlimit(resource, &old);
-        }
-    }
-    ChildLimits(const ChildLimits&) = delete;
-    ChildLimits& operator=(const ChildLimits&) = delete;
+inline std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
-private:
-    std::vector<std::pair<int, rlimit>> saved_;
-};
+inline std::vector<std::string> ChildEnvironment(const Launch& launch) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (!launch.environment.contains(variable.substr(0, variable.find('=')))) {
+            variables.push_back(variable);
+        }
+    }
+    for (const auto& [name, value] : launch.environment) {
+        if (value) {
+            variables.push_back(name + "=" + *value);
+        }
+    }
+    return variables;
+}
+
+inline constexpr uid_t kNobody = 65534;
+
+// Lowers a soft limit in the child (async-signal-safe calls only).
+inline bool LowerLimit(int resource, rlim_t soft) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0) {
+        return false;
+    }
+    limit.rlim_cur = soft;
+    return ::setrlimit(resource, &limit) == 0;
+}
+
+// The child's side of a set-up, between fork and exec: only async-signal-safe calls.
+[[noreturn]] inline void ExecSetUp(const Launch& launch, const Bounds& bounds, char* const* argv,
+                                   char* const* envp, const std::string& outPath, const std::string& errPath) {
+    const ChildSetUp& setUp = launch.setUp;
+    bool ready = ::chdir(launch.folder.c_str()) == 0;
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ready = ready && out >= 0 && err >= 0 && ::dup2(out, 1) == 1 && ::dup2(err, 2) == 2;
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    ready = ready && ::sigaction(SIGXFSZ, &defaults, nullptr) == 0;
+    if (setUp.umask) {
+        ::umask(*setUp.umask);
+    }
+    for (const auto& [resource, soft] : bounds.limits) {
+        ready = ready && LowerLimit(resource, soft);
+    }
+    if (setUp.fileSizeBytes) {
+        const rlimit limit{*setUp.fileSizeBytes, *setUp.fileSizeBytes};
+        ready = ready && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    if (setUp.otherUser && ::geteuid() == 0) {
+        ready = ready && ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+    }
+    if (ready) {
+        ::execve(argv[0], argv, envp);
+    }
+    ::_exit(127);
+}
 
 // Waits for the child, killing it once it runs past the timeout; its status and peak memory.
 inline void WaitFor(pid_t child, const std::optional<double>& timeoutSeconds, ProcessResult& result) {
@@ -95,29 +149,6 @@ inline void WaitFor(pid_t child, const std::optional<double>& timeoutSeconds, Pr
     result.peakKilobytes = usage.ru_maxrss;
 }
 
-inline std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-inline std::vector<std::string> ChildEnvironment(const Launch& launch) {
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
-        if (!launch.environment.contains(variable.substr(0, variable.find('=')))) {
-            variables.push_back(variable);
-        }
-    }
-    for (const auto& [name, value] : launch.environment) {
-        if (value) {
-            variables.push_back(name + "=" + *value);
-        }
-    }
-    return variables;
-}
-
 inline ProcessResult RunProgram(const Launch& launch, const Bounds& bounds = {}) {
     std::vector<std::string> argumentText{QUILLORY_BINARY};
     argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
@@ -135,33 +166,18 @@ inline ProcessResult RunProgram(const Launch& launch, const Bounds& bounds = {})
 
     const std::string outPath = launch.folder + "/stdout.txt";
     const std::string errPath = launch.folder + "/stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    // An ignored signal stays ignored in the child; the program must ignore SIGXFSZ itself.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t child = 0;
-    int spawned = 0;
-    {
-        const ChildLimits limits(bounds.limits);
-        spawned = posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const auto start = std::chrono::steady_clock::now();
     ProcessResult result;
-    if (spawned != 0) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ExecSetUp(launch, bounds, argv.data(), envp.data(), outPath, errPath);
+    }
+    if (child < 0) {
         result.err = "could not run " + argumentText[0];
         return result;
     }
     WaitFor(child, bounds.timeoutSeconds, result);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;

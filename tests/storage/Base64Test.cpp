@@ -1,10 +1,9 @@
 #include "pixels/Base64.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/storage/TestSupport.h"
 #include "tests/support/SampleCanvases.h"
@@ -15,7 +14,9 @@ namespace {
 using testing::CaseName;
 using testing::SameBytes;
 
-std::vector<uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> BytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 struct VectorCase {
     std::string name;

@@ -1,20 +1,35 @@
 #include "engine/PreferenceCache.h"
 
+#include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <set>
-
-#include <gtest/gtest.h>
 
 namespace quillory {
 namespace {
 
-// Remembers what was loaded and every Store call, and can be told to fail.
+// Holds stored entries, records every Open, Read and Store call, and can be told to fail. A key in
+// `damaged` is listed by Open but does not read back.
 class RecordingBacking : public PreferenceBacking {
 public:
-    explicit RecordingBacking(std::vector<PreferenceEntry> stored) : stored_(std::move(stored)) {}
-    std::vector<PreferenceEntry> Load() override {
-        ++loads;
-        return stored_;
+    explicit RecordingBacking(std::map<std::string, PreferenceValue> stored,
+                              StorageAccess access = StorageAccess::Writable)
+        : stored_(std::move(stored)), access_(access) {}
+    PreferenceIndex Open() override {
+        ++opens;
+        PreferenceIndex index{{}, access_};
+        for (const auto& [key, value] : stored_) {
+            index.keys.push_back({key, KindOf(value)});
+        }
+        return index;
+    }
+    std::optional<PreferenceValue> Read(std::string_view key) override {
+        ++reads[std::string(key)];
+        const auto found = stored_.find(std::string(key));
+        if (found == stored_.end() || damaged.contains(found->first)) {
+            return std::nullopt;
+        }
+        return found->second;
     }
     bool Store(std::span<const PreferenceChange> changes) override {
         std::map<std::string, PreferenceValue> call;
@@ -24,17 +39,23 @@ public:
         stores.push_back(std::move(call));
         return !failing;
     }
-    int loads = 0;
+    int ReadsOf(const std::string& key) const { return reads.contains(key) ? reads.at(key) : 0; }
+
+    int opens = 0;
+    std::map<std::string, int> reads;
+    std::set<std::string> damaged;
     bool failing = false;
     std::vector<std::map<std::string, PreferenceValue>> stores;
 
 private:
-    std::vector<PreferenceEntry> stored_;
+    std::map<std::string, PreferenceValue> stored_;
+    StorageAccess access_;
 };
 
 struct CacheUnderTest {
-    explicit CacheUnderTest(std::vector<PreferenceEntry> stored)
-        : backing(new RecordingBacking(std::move(stored))),
+    explicit CacheUnderTest(std::map<std::string, PreferenceValue> stored,
+                            StorageAccess access = StorageAccess::Writable)
+        : backing(new RecordingBacking(std::move(stored), access)),
           cache(std::unique_ptr<PreferenceBacking>(backing)) {}
     RecordingBacking* backing; // owned by the cache
     PreferenceCache cache;
@@ -48,16 +69,41 @@ std::set<std::string> KeysOf(const std::map<std::string, PreferenceValue>& call)
     return keys;
 }
 
-TEST(PreferenceCache, ReadsTheLoadedEntriesWithoutTouchingStorageAgain) {
-    CacheUnderTest t({{"Theme", 2}, {"ColoringList3", std::string("////")}});
-    EXPECT_EQ(t.cache.GetInt("Theme"), 2);
-    EXPECT_EQ(t.cache.GetString("ColoringList3"), "////");
+TEST(PreferenceCache, ReadsNoValueAtStartAndEachValueOnceWhenFirstAskedFor) {
+    CacheUnderTest t(
+        {{"Theme", 2}, {"ColoringList3", std::string("////")}, {"ColoringList4", std::string("AAAA")}});
+    EXPECT_EQ(t.backing->opens, 1);
+    EXPECT_TRUE(t.backing->reads.empty()) << "start-up read a value";
     EXPECT_TRUE(t.cache.HasKey("ColoringList3"));
-    EXPECT_FALSE(t.cache.HasKey("ColoringList4"));
+    EXPECT_FALSE(t.cache.HasKey("ColoringList5"));
+    EXPECT_TRUE(t.backing->reads.empty()) << "HasKey read a value";
+    EXPECT_EQ(t.cache.GetString("ColoringList3"), "////");
+    EXPECT_EQ(t.cache.GetString("ColoringList3"), "////");
+    EXPECT_EQ(t.cache.GetInt("Theme"), 2);
+    EXPECT_EQ(t.cache.GetInt("Theme"), 2);
+    EXPECT_EQ(t.backing->ReadsOf("ColoringList3"), 1);
+    EXPECT_EQ(t.backing->ReadsOf("Theme"), 1);
+    EXPECT_EQ(t.backing->ReadsOf("ColoringList4"), 0) << "a picture nobody asked for was read";
+    EXPECT_EQ(t.cache.GetInt("ColoringList4", 7), 7) << "a string read as an integer";
+    EXPECT_EQ(t.backing->ReadsOf("ColoringList4"), 0) << "the kind alone answers that";
     EXPECT_EQ(t.cache.GetInt("MusicSetting", 1), 1);
     EXPECT_EQ(t.cache.GetString("missing", "none"), "none");
-    EXPECT_EQ(t.backing->loads, 1);
     EXPECT_TRUE(t.backing->stores.empty());
+}
+
+TEST(PreferenceCache, AValueThatDoesNotReadBackIsForgottenAndReadsAsTheFallback) {
+    CacheUnderTest t({{"ColoringList0", std::string("////")}, {"Theme", 3}});
+    t.backing->damaged = {"ColoringList0", "Theme"};
+    EXPECT_TRUE(t.cache.HasKey("ColoringList0")) << "listed until it is read";
+    EXPECT_EQ(t.cache.GetString("ColoringList0", "white"), "white");
+    EXPECT_FALSE(t.cache.HasKey("ColoringList0"));
+    EXPECT_EQ(t.cache.GetString("ColoringList0", "white"), "white");
+    EXPECT_EQ(t.backing->ReadsOf("ColoringList0"), 1) << "a damaged row is read once";
+    EXPECT_EQ(t.cache.GetInt("Theme", -1), -1);
+    t.cache.SetString("ColoringList0", "new picture");
+    EXPECT_EQ(t.cache.GetString("ColoringList0"), "new picture");
+    ASSERT_TRUE(t.cache.Flush());
+    EXPECT_EQ(KeysOf(t.backing->stores.at(0)), (std::set<std::string>{"ColoringList0"}));
 }
 
 TEST(PreferenceCache, AKeyHoldsTheKindLastSetAndTheOtherKindReadsAsTheFallback) {
@@ -75,7 +121,7 @@ TEST(PreferenceCache, FlushHandsOnlyTheChangedEntriesInOneCall) {
         {{"Theme", 1}, {"ColoringList0", std::string("AAAA")}, {"ColoringList1", std::string("BBBB")}});
     t.cache.SetString("ColoringList1", "CCCC");
     t.cache.SetInt("screenShotNumber", 4);
-    t.cache.SetInt("Theme", 1);                 // the value it already has
+    t.cache.SetInt("Theme", 1);                 // the value it already has, not read yet
     t.cache.SetString("ColoringList0", "AAAA"); // likewise
     ASSERT_TRUE(t.cache.Flush());
     ASSERT_EQ(t.backing->stores.size(), 1U);
@@ -93,16 +139,37 @@ TEST(PreferenceCache, FlushHandsOnlyTheChangedEntriesInOneCall) {
 
 TEST(PreferenceCache, AFailedFlushKeepsItsChangesForTheNextOne) {
     CacheUnderTest t({});
+    EXPECT_TRUE(t.cache.Keeping());
     t.cache.SetString("ColoringList2", "picture");
     t.backing->failing = true;
     EXPECT_FALSE(t.cache.Flush());
+    EXPECT_FALSE(t.cache.Keeping());
     EXPECT_EQ(t.cache.GetString("ColoringList2"), "picture") << "the entry stays in memory";
     t.cache.SetInt("Theme", 2);
+    EXPECT_EQ(t.cache.PendingKeys(PreferenceKind::String), (std::vector<std::string>{"ColoringList2"}));
+    EXPECT_EQ(t.cache.PendingKeys(PreferenceKind::Integer), (std::vector<std::string>{"Theme"}));
     t.backing->failing = false;
     ASSERT_TRUE(t.cache.Flush());
+    EXPECT_TRUE(t.cache.Keeping());
     ASSERT_EQ(t.backing->stores.size(), 2U);
     EXPECT_EQ(KeysOf(t.backing->stores[1]), (std::set<std::string>{"ColoringList2", "Theme"}));
     EXPECT_EQ(t.cache.PendingChanges(), 0U);
+    EXPECT_TRUE(t.cache.PendingKeys(PreferenceKind::String).empty());
+}
+
+TEST(PreferenceCache, StorageThatCannotBeWrittenAtStartIsTriedAgainAtEveryFlushEvenWithNothingToWrite) {
+    CacheUnderTest t({{"ColoringList0", std::string("saved")}}, StorageAccess::ReadOnly);
+    EXPECT_FALSE(t.cache.Keeping()) << "nothing new would be kept";
+    EXPECT_EQ(t.cache.GetString("ColoringList0"), "saved") << "what is stored still reads";
+    t.backing->failing = true;
+    EXPECT_TRUE(t.cache.Flush()) << "with nothing to write, nothing was lost";
+    EXPECT_FALSE(t.cache.Keeping());
+    t.backing->failing = false;
+    EXPECT_TRUE(t.cache.Flush());
+    EXPECT_TRUE(t.cache.Keeping()) << "storage came back";
+    EXPECT_EQ(t.backing->stores.size(), 2U);
+    EXPECT_TRUE(t.cache.Flush());
+    EXPECT_EQ(t.backing->stores.size(), 2U) << "a healthy store is not called with nothing to write";
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "pixels/SnapshotHistory.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "backend/services/ZstdCompressor.h"
 #include "tests/storage/TestSupport.h"
@@ -89,7 +88,9 @@ public:
 constexpr size_t kTinyBytes = 16;
 
 // A tiny canvas whose every byte is the snapshot's number, so a restored one names itself.
-std::vector<uint8_t> Numbered(int number) { return std::vector<uint8_t>(kTinyBytes, uint8_t(number)); }
+std::vector<uint8_t> Numbered(int number) {
+    return std::vector<uint8_t>(kTinyBytes, uint8_t(number));
+}
 
 int NumberOf(SnapshotHistory& history, int index) {
     std::vector<uint8_t> canvas(kTinyBytes);

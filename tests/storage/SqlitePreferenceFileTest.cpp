@@ -1,55 +1,31 @@
 #include "backend/services/SqlitePreferenceFile.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
-
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "backend/services/ZstdCompressor.h"
-#include "pixels/Base64.h"
 #include "engine/PreferenceCache.h"
+#include "pixels/Base64.h"
+#include "tests/storage/StoreSession.h"
 #include "tests/storage/TestSupport.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
 namespace {
 
+using testing::AsText;
 using testing::CaseName;
+using testing::ReadWholeFile;
 using testing::RecordingLog;
+using testing::StoreSession;
 using testing::TempFolder;
+using testing::WriteWholeFile;
 
 namespace fs = std::filesystem;
-
-// One run of the app's store over a folder: the file, and the cache the components see.
-class StoreSession {
-public:
-    explicit StoreSession(const std::string& folder, Log* log = nullptr)
-        : file_(new SqlitePreferenceFile(folder, zstd_, log)),
-          cache_(std::unique_ptr<PreferenceBacking>(file_)) {}
-    PreferenceCache& operator*() { return cache_; }
-    PreferenceCache* operator->() { return &cache_; }
-
-private:
-    ZstdCompressor zstd_;
-    SqlitePreferenceFile* file_; // owned by the cache
-    PreferenceCache cache_;
-};
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteWholeFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 struct ValueCase {
     std::string name;

@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/App.h"
 
@@ -94,7 +93,9 @@ namespace {
 // Case tables print as their names in failure messages instead of as raw bytes.
 template <typename Case>
 requires std::same_as<decltype(Case::name), std::string>
-void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const Case& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 } // namespace
 } // namespace quillory

@@ -1,4 +1,5 @@
-// Preference storage in memory for tests: keeps what was stored, counts flushes, can be told to fail.
+// Preference storage in memory for tests: keeps what was stored, counts flushes and reads, can be
+// told to fail.
 #pragma once
 
 #include <map>
@@ -11,6 +12,7 @@ namespace quillory::testing {
 struct StoredPreferences {
     std::map<std::string, PreferenceValue> entries;
     int stores = 0;
+    int reads = 0;
     bool fail = false;
 };
 
@@ -18,12 +20,17 @@ class MemoryBacking : public PreferenceBacking {
 public:
     explicit MemoryBacking(StoredPreferences& stored) : stored_(stored) {}
 
-    std::vector<PreferenceEntry> Load() override {
-        std::vector<PreferenceEntry> out;
+    PreferenceIndex Open() override {
+        PreferenceIndex index{{}, stored_.fail ? StorageAccess::ReadOnly : StorageAccess::Writable};
         for (const auto& [key, value] : stored_.entries) {
-            out.push_back({key, value});
+            index.keys.push_back({key, KindOf(value)});
         }
-        return out;
+        return index;
+    }
+    std::optional<PreferenceValue> Read(std::string_view key) override {
+        ++stored_.reads;
+        const auto found = stored_.entries.find(std::string(key));
+        return found != stored_.entries.end() ? std::optional(found->second) : std::nullopt;
     }
     bool Store(std::span<const PreferenceChange> changes) override {
         if (stored_.fail) {
