@@ -26,6 +26,7 @@
 #include "engine/AssetCache.h"
 #include "engine/PreferenceCache.h"
 #include "scenes/SceneList.h"
+#include "shell/ParentsGateOpener.h"
 
 namespace quillory {
 
@@ -159,6 +160,8 @@ struct AppSession {
         engine.SetAssets(&assetCache);
         engine.SetCompressor(&compressor);
         devices.PlugInto(engine);
+        parents.Attach(engine.GetServices());
+        engine.SetParentsCheck(&parents);
         for (SceneEntry& scene : AllScenes()) {
             engine.RegisterScene(std::move(scene.name), std::move(scene.build));
         }
@@ -173,6 +176,7 @@ struct AppSession {
     AssetCache assetCache;
     DesktopServices app;
     DeviceServices devices;
+    ParentsGateOpener parents;
     Engine engine;
 };
 

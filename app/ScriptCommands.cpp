@@ -8,6 +8,8 @@
 #include "board/ColoringBookManager.h"
 #include "scenes/Content.h"
 #include "scenes/PaintScene.h"
+#include "shell/ParentsGate.h"
+#include "shell/ParentsGateOpener.h"
 
 namespace quillory {
 
@@ -151,11 +153,29 @@ CommandResult Sound(ScriptContext& context, Args args) {
     return written ? CommandResult::Ok() : CommandResult::Failed("cannot write sound: " + args[0].text);
 }
 
+// Taps the right answer of the parents' check on the screen, as a grown-up would.
+CommandResult PassGate(ScriptContext& context, Args) {
+    const Services& services = context.Platform();
+    const ParentsGate* gate = ParentsGateOpener::OpenGate(*services.scenes);
+    if (gate == nullptr) {
+        return CommandResult::Error("no parents' check is open");
+    }
+    const SceneObject* answer =
+        services.scenes->FindObject("GateAnswer" + std::to_string(gate->RightAnswer()));
+    if (answer == nullptr) {
+        return CommandResult::Error("the parents' check has no answer buttons");
+    }
+    return Tap(context, services.ui->ScreenRect(*answer).Center());
+}
+
 const ArgRule kX{ArgKind::Number, "X"};
 const ArgRule kY{ArgKind::Number, "Y"};
 const ArgRule kFile{ArgKind::Rest, "FILE"};
-const std::vector<ArgRule> kStroke{{ArgKind::Number, "X1"}, {ArgKind::Number, "Y1"}, {ArgKind::Number, "X2"},
-                                   {ArgKind::Number, "Y2"}, {ArgKind::Integer, "N", 1}};
+const std::vector<ArgRule> kStroke{{ArgKind::Number, "X1"},
+                                   {ArgKind::Number, "Y1"},
+                                   {ArgKind::Number, "X2"},
+                                   {ArgKind::Number, "Y2"},
+                                   {ArgKind::Integer, "N", 1}};
 
 const std::vector<ScriptCommand> kCommands = {
     {"wait", {{ArgKind::Integer, "N", 0}}, Wait},
@@ -170,6 +190,7 @@ const std::vector<ScriptCommand> kCommands = {
     {"screenshot", {kFile}, Screenshot},
     {"canvas", {kFile}, Canvas},
     {"sound", {kFile}, Sound},
+    {"pass-gate", {}, PassGate},
 };
 
 } // namespace

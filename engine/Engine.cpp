@@ -192,6 +192,9 @@ void Engine::SetCalendar(Calendar* calendar) {
 void Engine::SetAdNetwork(AdNetwork* ads) {
     impl_->services.ads = ads;
 }
+void Engine::SetParentsCheck(ParentsCheck* parents) {
+    impl_->services.parents = parents;
+}
 
 const Services& Engine::GetServices() const {
     return impl_->services;

@@ -64,6 +64,7 @@ public:
     void SetFileSystem(FileSystem* files);
     void SetCalendar(Calendar* calendar);
     void SetAdNetwork(AdNetwork* ads);
+    void SetParentsCheck(ParentsCheck* parents);
 
     const Services& GetServices() const;
 

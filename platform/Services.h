@@ -15,6 +15,7 @@
 #include "Graphics.h"
 #include "ImageEncoding.h"
 #include "Input.h"
+#include "ParentsCheck.h"
 #include "Permissions.h"
 #include "Physics.h"
 #include "Preferences.h"
@@ -48,9 +49,11 @@ struct Services {
     Calendar* calendar = nullptr;
     AdNetwork* ads = nullptr;
     BackgroundWork* work = nullptr;
+    ParentsCheck* parents = nullptr; // none: nothing that needs a grown-up happens
 };
 
-inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSystem, Vec2 screenPoint) const {
+inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSystem,
+                                                      Vec2 screenPoint) const {
     (void)eventSystem;
     return Platform().ui->ElementsUnder(screenPoint);
 }

@@ -78,8 +78,10 @@ void AdsManager::EvIn() {
         {InterstitialEvent::Closed, &AdsManager::InterstitialAdClosedEvent},
     }};
     for (const auto& entry : handlers) {
-        const auto handler = entry.second; // a plain copy: lambdas cannot capture structured bindings everywhere
-        network->Subscribe(entry.first, this, [this, handler](const AdError& error) { (this->*handler)(error); });
+        const auto handler =
+            entry.second; // a plain copy: lambdas cannot capture structured bindings everywhere
+        network->Subscribe(entry.first, this,
+                           [this, handler](const AdError& error) { (this->*handler)(error); });
     }
 }
 

@@ -1,6 +1,7 @@
 // The main menu's controller: shows and hides the colouring and painting panels, plays the menu
 // buttons' click, remembers in the "isPainting" preference which kind of menu was chosen last
-// (normalised to 0 or 1 whenever the menu starts), and opens the app's store page for rating.
+// (normalised to 0 or 1 whenever the menu starts), and opens the app's store page for rating once
+// the parents' check is passed.
 #pragma once
 
 #include <string_view>

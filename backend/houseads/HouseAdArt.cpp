@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/UiElements.h"
+
 namespace quillory {
 
 namespace {
@@ -23,25 +25,11 @@ constexpr float kPageAspect = 16.0f / 9.0f;
 constexpr Vec2 kStandardBanner{320.0f, 50.0f};
 constexpr float kBannerReferenceSide = 360.0f;
 
-struct Box {
-    Vec2 anchor{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 position{};
-    Vec2 size{};
-};
+using Box = UiBox;
 
 SceneObject& Element(SceneControl& scenes, std::string name, SceneObject& parent, const Box& box, Color color,
                      std::shared_ptr<Sprite> sprite = nullptr) {
-    SceneObject& object = scenes.CreateObject(std::move(name), &parent);
-    auto& rect = object.Add<UiRect>();
-    rect.anchor = box.anchor;
-    rect.pivot = box.pivot;
-    rect.position = box.position;
-    rect.size = box.size;
-    auto& image = object.Add<UiImage>();
-    image.color = color;
-    image.sprite = std::move(sprite);
-    return object;
+    return CreateImage(scenes, std::move(name), &parent, box, color, std::move(sprite));
 }
 
 std::shared_ptr<Sprite> Picture(AssetLoader& assets, std::string_view path) {

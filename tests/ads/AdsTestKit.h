@@ -11,6 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/PreferenceCache.h"
+#include "shell/ParentsGate.h"
+#include "shell/ParentsGateOpener.h"
 #include "tests/board/BoardHarness.h"
 #include "tests/support/FlatTexture.h"
 #include "tests/support/MemoryBacking.h"
@@ -51,16 +53,20 @@ public:
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// An engine of 1280 x 720 with the services the ads and the menu need; the ad network is the test's.
+// An engine of 1280 x 720 with the services the ads and the menu need, the run's parents' check
+// among them; the ad network is the test's.
 class AdsEngine {
 public:
-    AdsEngine() : preferences(std::make_unique<MemoryBacking>(stored)), engine({1280, 720, 3}) {
+    explicit AdsEngine(uint64_t seed = 3)
+        : preferences(std::make_unique<MemoryBacking>(stored)), engine({1280, 720, seed}) {
         engine.SetPreferences(&preferences);
         engine.SetAudio(&audio);
         engine.SetAppServices(&app);
         engine.SetAssets(&assets);
         engine.SetLog(&log);
         engine.SetCompressor(&compressor);
+        parents.Attach(engine.GetServices());
+        engine.SetParentsCheck(&parents);
     }
 
     const Services& Platform() const { return engine.GetServices(); }
@@ -86,6 +92,18 @@ public:
         Frame({true, true, false, at});
         Frame({false, false, true, at});
     }
+    ParentsGate* Gate() const { return ParentsGateOpener::OpenGate(*Platform().scenes); }
+    // Answers the open parents' check rightly, or with a wrong answer, and lets its objects go.
+    void AnswerGate(bool right) {
+        const ParentsGate* open = Gate();
+        if (open == nullptr) {
+            throw std::runtime_error("no parents' check is open"); // fails the test
+        }
+        const int answer =
+            right ? open->RightAnswer() : (open->RightAnswer() + 1) % ParentsGate::kAnswerCount;
+        Click("GateAnswer" + std::to_string(answer));
+        Frame();
+    }
 
     StoredPreferences stored;
     PreferenceCache preferences;
@@ -95,7 +113,20 @@ public:
     RecordingLog log;
     ZstdCompressor compressor; // the board keeps its history with it
     NullDrawer drawer;
+    ParentsGateOpener parents;
     Engine engine; // last: it goes first, while the services it was given still live
 };
+
+// A scene whose whole screen is one button counting its clicks: what a touch that gets through
+// an overlay would reach.
+inline void BuildTouchCounter(SceneControl& scenes, int& clicks) {
+    scenes.CreateObject("EventSystem").Add<EventSystem>();
+    SceneObject& button = scenes.CreateObject("MenuButton");
+    auto& rect = button.Add<UiRect>();
+    rect.anchor = rect.pivot = {0, 0};
+    rect.size = {1280, 720};
+    button.Add<UiImage>();
+    button.Add<UiButton>().AddListener([&clicks] { ++clicks; });
+}
 
 } // namespace quillory::testing

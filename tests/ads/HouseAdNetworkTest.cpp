@@ -21,15 +21,8 @@ protected:
     HouseAds() {
         network.Attach(ads.Platform());
         ads.engine.SetAdNetwork(&network);
-        ads.engine.RegisterScene("Menu", [this](SceneControl& scenes, const Services&) {
-            scenes.CreateObject("EventSystem").Add<EventSystem>();
-            SceneObject& button = scenes.CreateObject("MenuButton");
-            auto& rect = button.Add<UiRect>();
-            rect.anchor = rect.pivot = {0, 0};
-            rect.size = {1280, 720};
-            button.Add<UiImage>();
-            button.Add<UiButton>().AddListener([this] { ++menuClicks; });
-        });
+        ads.engine.RegisterScene(
+            "Menu", [this](SceneControl& scenes, const Services&) { BuildTouchCounter(scenes, menuClicks); });
         ads.engine.RegisterScene("Board", [](SceneControl& scenes, const Services&) {
             scenes.CreateObject("EventSystem").Add<EventSystem>();
         });

@@ -13,6 +13,8 @@
 #include "scenes/SplashScene.h"
 #include "shell/MainManager.h"
 #include "shell/MusicController.h"
+#include "shell/ParentsGate.h"
+#include "shell/ParentsGateOpener.h"
 #include "tests/board/BoardHarness.h"
 #include "tests/browser/BrowserTestKit.h"
 #include "tests/browser/ScrollListManagerProbe.h"
@@ -50,6 +52,8 @@ protected:
         engine_.SetAudio(&audio_);
         engine_.SetAppServices(&app_);
         engine_.SetAssets(&assets_);
+        gate_.Attach(engine_.GetServices());
+        engine_.SetParentsCheck(&gate_);
         engine_.RegisterScene(std::string(kSplashSceneName), BuildSplashScene);
         engine_.RegisterScene(std::string(kMainSceneName), BuildMainScene);
         engine_.RegisterScene("PaintScene", [](SceneControl&, const Services&) {});
@@ -82,6 +86,7 @@ protected:
     RecordingApp app_;
     MemoryAssets assets_;
     NullDrawer drawer_;
+    ParentsGateOpener gate_;
     Engine engine_{EngineConfig{1280, 720, 5}};
 };
 
@@ -120,7 +125,9 @@ struct ReturnCase {
     bool coloringOpen;
     bool paintingOpen;
 };
-void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReturnCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MenuReturn : public MenuScenes, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -137,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(MenuScenes, MenuReturn,
                                            ReturnCase{"from_a_page", "ColoringList3", true, false},
                                            ReturnCase{"from_a_sheet", "PaintingList11", false, true},
                                            ReturnCase{"foreign_key", "ColoringListX", false, false}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ReturnCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(MenuScenes, ColouringTilesFollowTheBoardsOutlineOrder) {
     OpenMenu();
@@ -184,9 +193,16 @@ TEST_F(MenuScenes, MenuButtonsOpenThePanelsAndBackClosesThem) {
     EXPECT_THAT(audio_.played, ElementsAre(content::kClickSound, content::kClickSound, content::kClickSound));
 }
 
-TEST_F(MenuScenes, RateButtonOpensTheStorePage) {
+TEST_F(MenuScenes, RateButtonOpensTheStorePageOnlyOnceTheParentsCheckIsPassed) {
     OpenMenu();
     Click("RateButton");
+    ASSERT_NE(ParentsGateOpener::OpenGate(Scenes()), nullptr);
+    EXPECT_TRUE(app_.urls.empty()) << "the star leaves the app at one tap";
+    Click("GateCloseButton");
+    Frame();
+    EXPECT_TRUE(app_.urls.empty());
+    Click("RateButton");
+    Click("GateAnswer" + std::to_string(ParentsGateOpener::OpenGate(Scenes())->RightAnswer()));
     EXPECT_THAT(app_.urls, ElementsAre(std::string(MainManager::kStoreUrl)));
 }
 
