@@ -36,14 +36,31 @@ void AdsManager::OnEnable() {
 }
 
 void AdsManager::OnStart() {
+    if (AdsOn()) {
+        StartNetwork();
+    }
+}
+
+void AdsManager::StartNetwork() {
     AdNetwork* network = Network();
     if (network == nullptr) {
         return;
     }
+    started_ = true;
     network->Initialise(mykey, kAdUnits);
     Platform().routines->CallLater(*this, std::string(kInitBanner), kBannerDelaySeconds);
     network->ValidateIntegration();
     network->LoadInterstitial();
+}
+
+void AdsManager::AdsSettingChanged() {
+    if (!AdsOn()) {
+        DestroyBanner();
+    } else if (!started_) {
+        StartNetwork();
+    } else {
+        InitBanner();
+    }
 }
 
 void AdsManager::OnDestroy() {
@@ -86,13 +103,14 @@ void AdsManager::EvIn() {
 }
 
 void AdsManager::InitBanner() {
-    if (AdNetwork* network = Network()) {
+    if (AdNetwork* network = Network(); network != nullptr && AdsOn()) {
         network->LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
     }
 }
 
 void AdsManager::ShowIntertitaile() {
-    if (Network() == nullptr || ShowIfReady()) {
+    // The scenes still ask at every break; whether an ad shows is decided here.
+    if (Network() == nullptr || !AdsOn() || !pacing.Allows(Now()) || ShowIfReady()) {
         return;
     }
     EvIn();
@@ -106,11 +124,12 @@ bool AdsManager::ShowIfReady() {
     }
     Unshowbanner();
     network->ShowInterstitial();
+    pacing.Shown(Now());
     return true;
 }
 
 void AdsManager::Showbanner() {
-    if (AdNetwork* network = Network()) {
+    if (AdNetwork* network = Network(); network != nullptr && AdsOn()) {
         network->DisplayBanner();
     }
 }
@@ -155,12 +174,21 @@ void AdsManager::InterstitialAdOpenedEvent(const AdError& error) {
 
 void AdsManager::InterstitialAdClosedEvent(const AdError& error) {
     (void)error;
+    pacing.Closed(Now());
     Showbanner();
     Network()->LoadInterstitial();
 }
 
 AdNetwork* AdsManager::Network() const {
     return Platform().ads;
+}
+
+bool AdsManager::AdsOn() const {
+    return Platform().preferences == nullptr || AdsOn(*Platform().preferences);
+}
+
+double AdsManager::Now() const {
+    return Platform().clock != nullptr ? Platform().clock->SinceStart() : 0.0;
 }
 
 } // namespace quillory

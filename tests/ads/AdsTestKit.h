@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/PreferenceCache.h"
+#include "shell/AdsManager.h"
 #include "shell/ParentsGate.h"
 #include "shell/ParentsGateOpener.h"
 #include "tests/board/BoardHarness.h"
@@ -42,23 +43,28 @@ public:
 
 class AppOfSize : public AppServices {
 public:
-    int ScreenWidth() const override { return 1280; }
-    int ScreenHeight() const override { return 720; }
+    explicit AppOfSize(int w = 1280, int h = 720) : width(w), height(h) {}
+    int ScreenWidth() const override { return width; }
+    int ScreenHeight() const override { return height; }
     void Quit() override {}
     void OpenUrl(std::string_view url) override { (void)url; }
     std::string PersistentDataFolder() const override { return "/data"; }
     std::string TemporaryCacheFolder() const override { return "/cache"; }
     PlatformKind Kind() const override { return PlatformKind::Desktop; }
+
+    int width;
+    int height;
 };
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// An engine of 1280 x 720 with the services the ads and the menu need, the run's parents' check
-// among them; the ad network is the test's.
+// An engine (1280 x 720 unless told) with the services the ads and the menu need, the run's
+// parents' check among them; the ad network is the test's.
 class AdsEngine {
 public:
-    explicit AdsEngine(uint64_t seed = 3)
-        : preferences(std::make_unique<MemoryBacking>(stored)), engine({1280, 720, seed}) {
+    explicit AdsEngine(uint64_t seed = 3, int width = 1280, int height = 720)
+        : preferences(std::make_unique<MemoryBacking>(stored)), app(width, height),
+          engine({width, height, seed}) {
         engine.SetPreferences(&preferences);
         engine.SetAudio(&audio);
         engine.SetAppServices(&app);
@@ -67,6 +73,7 @@ public:
         engine.SetCompressor(&compressor);
         parents.Attach(engine.GetServices());
         engine.SetParentsCheck(&parents);
+        AdsManager::pacing = {}; // a new run: no ad has been shown or closed yet
     }
 
     const Services& Platform() const { return engine.GetServices(); }
@@ -86,6 +93,8 @@ public:
     }
     // Runs frames until the game clock has moved on by `seconds` from now.
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrameSeconds + 0.5)); }
+    // Past the quiet first minutes after the start, when an interstitial may show at all.
+    void PastQuietStart() { Seconds(AdPacing::kQuietStartSeconds); }
     // A press and a release at the middle of the object's rectangle on the screen.
     void Click(std::string_view name) { ClickAt(Platform().ui->ScreenRect(Find(name)).Center()); }
     void ClickAt(Vec2 at) {

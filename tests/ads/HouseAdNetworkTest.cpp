@@ -143,7 +143,7 @@ TEST_F(HouseAds, FailedLoadsComeBackOncePerLoadingTimeThoughTheAppAsksAgainAtOnc
     Start();
     AdsManager& manager = *ads.Find("Ads").Get<AdsManager>();
     for (int i = 0; i < 3; ++i) {
-        manager.ShowIntertitaile(); // nothing ready: three more sets of retrying handlers
+        manager.EvIn(); // three more sets of retrying handlers
     }
     ads.Seconds(9.0);
     const int expected = static_cast<int>(9.0 / HouseAdTiming{}.interstitialLoadSeconds);
@@ -159,7 +159,7 @@ TEST_F(HouseAds, FailedShowsComeBackOncePerPauseThoughTheAppShowsAgainAtOnce) {
     ads.engine.LoadSceneNow("WithManager");
     ads.Frame();
     Start();
-    ads.Seconds(HouseAdTiming{}.interstitialLoadSeconds);
+    ads.Seconds(AdPacing::kQuietStartSeconds); // loaded long before the first show may come
     ASSERT_TRUE(network.IsInterstitialReady());
     network.SetShowOutcome(AdOutcome::Fail);
     AdsManager& manager = *ads.Find("Ads").Get<AdsManager>();
