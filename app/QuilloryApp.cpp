@@ -9,10 +9,12 @@
 #include <sstream>
 
 #include "app/DemoScript.h"
+#include "app/DesktopKeptPictures.h"
 #include "app/DesktopServices.h"
 #include "app/DeviceServices.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
+#include "app/PictureExport.h"
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/StderrLog.h"
@@ -21,6 +23,7 @@
 #include "backend/sdl/SdlAssetLoader.h"
 #include "backend/sdl/SdlMixerAudio.h"
 #include "backend/sdl/SdlWindow.h"
+#include "backend/services/PngFiles.h"
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
 #include "engine/AssetCache.h"
@@ -152,7 +155,8 @@ struct AppSession {
           sound(plan, log), assets(AssetFolder(), &log, &sound.Clips()), assetCache(assets),
           app(options.width, options.height, options.dataFolder, DefaultCacheFolder(Environment), log,
               plan.window ? UrlOpening::Launch : UrlOpening::LogOnly),
-          devices(log), engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
+          devices(log), pictures(PicturesFolder(Environment, options.dataFolder)),
+          engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
         engine.SetPreferences(&preferences);
         engine.SetAudio(&sound.Service());
         engine.SetAppServices(&app);
@@ -162,6 +166,8 @@ struct AppSession {
         devices.PlugInto(engine);
         parents.Attach(engine.GetServices());
         engine.SetParentsCheck(&parents);
+        pictures.Attach(engine.GetServices());
+        engine.SetKeptPictures(&pictures);
         for (SceneEntry& scene : AllScenes()) {
             engine.RegisterScene(std::move(scene.name), std::move(scene.build));
         }
@@ -177,6 +183,7 @@ struct AppSession {
     DesktopServices app;
     DeviceServices devices;
     ParentsGateOpener parents;
+    DesktopKeptPictures pictures;
     Engine engine;
 };
 
@@ -206,6 +213,15 @@ RunOutcome RunFrames(AppSession& session, Plan& plan, const Options& options) {
         }
     }
     return {};
+}
+
+// The outline pages straight from their files, for a run that starts nothing else.
+std::shared_ptr<Texture> ReadPage(std::string_view path) {
+    PngPicture picture;
+    if (!ReadPng(AssetFolder() + "/" + std::string(path), picture)) {
+        return nullptr;
+    }
+    return std::make_shared<Texture>(picture.width, picture.height, std::move(picture.rgba));
 }
 
 RunOutcome RunWithOptions(const Options& options) {
@@ -238,6 +254,12 @@ int RunQuillory(std::span<const std::string_view> arguments) {
     if (parsed.options->helpAsked) {
         std::fwrite(UsageText().data(), 1, UsageText().size(), stdout);
         return 0;
+    }
+    if (parsed.options->exportFolder) {
+        const RunOutcome exported =
+            ExportPictures(parsed.options->dataFolder, *parsed.options->exportFolder, ReadPage);
+        std::fprintf(stderr, "%s\n", exported.message.c_str());
+        return exported.exitStatus;
     }
     const RunOutcome outcome = RunWithOptions(*parsed.options);
     if (!outcome.message.empty()) {

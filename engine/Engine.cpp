@@ -195,6 +195,9 @@ void Engine::SetAdNetwork(AdNetwork* ads) {
 void Engine::SetParentsCheck(ParentsCheck* parents) {
     impl_->services.parents = parents;
 }
+void Engine::SetKeptPictures(KeptPictures* pictures) {
+    impl_->services.pictures = pictures;
+}
 
 const Services& Engine::GetServices() const {
     return impl_->services;

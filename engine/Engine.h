@@ -65,6 +65,7 @@ public:
     void SetCalendar(Calendar* calendar);
     void SetAdNetwork(AdNetwork* ads);
     void SetParentsCheck(ParentsCheck* parents);
+    void SetKeptPictures(KeptPictures* pictures);
 
     const Services& GetServices() const;
 

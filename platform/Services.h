@@ -15,6 +15,7 @@
 #include "Graphics.h"
 #include "ImageEncoding.h"
 #include "Input.h"
+#include "KeptPictures.h"
 #include "ParentsCheck.h"
 #include "Permissions.h"
 #include "Physics.h"
@@ -50,6 +51,7 @@ struct Services {
     AdNetwork* ads = nullptr;
     BackgroundWork* work = nullptr;
     ParentsCheck* parents = nullptr; // none: nothing that needs a grown-up happens
+    KeptPictures* pictures = nullptr;
 };
 
 inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSystem,

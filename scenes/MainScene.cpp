@@ -248,6 +248,17 @@ void MainMenu::StepButtons(SceneObject& panel, ScrollListManager& list, const Pa
 
 } // namespace
 
+std::vector<MenuPicture> MenuPictures() {
+    std::vector<MenuPicture> pictures;
+    for (size_t i = 0; i < content::kPages.size(); ++i) {
+        pictures.push_back({std::string(kColoringListKey) + std::to_string(i), content::kPages[i]});
+    }
+    for (int i = 0; i < content::kPaintingSheets; ++i) {
+        pictures.push_back({std::string(kPaintingListKey) + std::to_string(i), {}});
+    }
+    return pictures;
+}
+
 void BuildMainScene(SceneControl& scenes, const Services& services) {
     BuildMusicController(scenes, services);
     UiBuilder ui(scenes, services);
