@@ -1,7 +1,8 @@
 // The stored pictures as the parents' corner handles them on the desktop: the menu's tiles'
 // pictures read from the preference store and shown with their pages (from the assets), copied as
-// PNG files into the pictures folder, and deleted by emptying their record (an empty record is
-// no picture: the board opens white and the tile shows none).
+// PNG files into the pictures folder, and deleted by emptying their record: the store cannot
+// remove an entry, and an empty record is no picture to the board (it opens white) and to the
+// carousel (the tile shows none), each saying so in the log as of any record it cannot read.
 #pragma once
 
 #include <optional>

@@ -7,7 +7,7 @@ namespace quillory {
 
 namespace {
 
-constexpr std::string_view kIsPainting = "isPainting";
+constexpr std::string_view kIsPainting = MainManager::kIsPaintingKey;
 
 void SetActive(SceneObject* panel, bool active) {
     if (panel != nullptr) {

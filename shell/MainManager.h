@@ -15,6 +15,8 @@ class MainManager : public Component {
 public:
     // The app's listing in the platform's store; the one place it is written.
     static constexpr std::string_view kStoreUrl = "market://details?id=app.quillory.coloringbook";
+    // The preference that says which kind of menu was chosen last: 1 painting, 0 colouring.
+    static constexpr std::string_view kIsPaintingKey = "isPainting";
 
     // Scene settings, in their documented order.
     SceneObject* coloringMenu = nullptr;  // the colouring panel

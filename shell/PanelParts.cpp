@@ -52,6 +52,14 @@ std::shared_ptr<Sprite> PanelParts::Picture(std::string_view path) const {
 }
 
 void PanelParts::SetText(UiImage& label, std::string_view text, int scale, Vec2 room, int columns) {
+    auto* rect = label.Owner().Get<UiRect>();
+    if (text.empty()) {
+        label.sprite = nullptr;
+        if (rect != nullptr) {
+            rect->size = {}; // no words: nothing shows, not even the label's colour
+        }
+        return;
+    }
     const std::vector<std::string> lines = WrapText(text, columns);
     while (scale > 1) {
         const Vec2 size = TextSize(lines, scale);
@@ -62,7 +70,7 @@ void PanelParts::SetText(UiImage& label, std::string_view text, int scale, Vec2 
     }
     label.sprite = Sprite::Whole(TextTexture(lines, scale));
     label.preserveAspect = true; // at scale 1 and still too large: shrunk to the room, unstretched
-    if (auto* rect = label.Owner().Get<UiRect>()) {
+    if (rect != nullptr) {
         const Vec2 size = TextSize(lines, scale);
         rect->size = size.x <= room.x && size.y <= room.y ? size : room;
     }

@@ -2,7 +2,7 @@
 // interstitial shows only the app's logo, pages and its close button (nothing like the app's
 // arrows or other controls, no button but the close), its close button is at least an eighth of
 // the screen's shorter side, and on every screen size the banner strip covers none of the
-// controls of the menu, its panels or the parents' check.
+// controls of the menu, its panels, the parents' check or the parents' corner.
 #include <gtest/gtest.h>
 
 #include "tests/ads/MenuWithHouseAds.h"
@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, RectF>> ActiveControls(AdsEngine& ads) {
     return controls;
 }
 
-TEST_P(AdsOnEveryScreen, TheBannerCoversNoControlOfTheMenuItsPanelsOrTheParentsCheck) {
+TEST_P(AdsOnEveryScreen, TheBannerCoversNoControlOfTheMenuItsPanelsOrTheParentsScreens) {
     HouseAdsOnTheMenu menu(GetParam().width, GetParam().height);
     ASSERT_TRUE(menu.network.BannerOnScreen());
     const RectF banner = menu.ads.Platform().ui->ScreenRect(menu.ads.Find("AdBanner"));
@@ -96,6 +96,17 @@ TEST_P(AdsOnEveryScreen, TheBannerCoversNoControlOfTheMenuItsPanelsOrTheParentsC
         EXPECT_FALSE(controls.empty()) << state;
         for (const auto& [name, rect] : controls) {
             EXPECT_FALSE(Overlap(rect, banner)) << state << ": the banner covers " << name;
+        }
+    };
+    // The grown-ups' screens fit whole on every screen (a carousel's far tiles lie off it by design).
+    auto checkOnScreen = [&](const std::string& state) {
+        for (const auto& [name, rect] : ActiveControls(menu.ads)) {
+            if (name.starts_with("Gate") || name.starts_with("Parents")) {
+                EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 &&
+                            rect.x + rect.width <= static_cast<float>(GetParam().width) &&
+                            rect.y + rect.height <= static_cast<float>(GetParam().height))
+                    << state << ": " << name << " is off the screen";
+            }
         }
     };
     checkClear("menu");
@@ -108,6 +119,14 @@ TEST_P(AdsOnEveryScreen, TheBannerCoversNoControlOfTheMenuItsPanelsOrTheParentsC
     menu.ads.Click("RateButton");
     ASSERT_NE(menu.ads.Gate(), nullptr);
     checkClear("parents' check");
+    checkOnScreen("parents' check");
+    menu.ads.Click("GateCloseButton");
+    menu.ads.Frame();
+    menu.ads.Click("ParentsButton");
+    menu.ads.AnswerGate(true);
+    ASSERT_TRUE(menu.ads.Find("ParentsCorner").ActiveSelf());
+    checkClear("parents' corner");
+    checkOnScreen("parents' corner");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, AdsOnEveryScreen,

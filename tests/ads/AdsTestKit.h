@@ -59,12 +59,13 @@ public:
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // An engine (1280 x 720 unless told) with the services the ads and the menu need, the run's
-// parents' check among them; the ad network is the test's.
+// parents' check among them; the ad network is the test's. Background work (the menu's
+// thumbnails) completes on the next frame, as in a scripted run.
 class AdsEngine {
 public:
     explicit AdsEngine(uint64_t seed = 3, int width = 1280, int height = 720)
         : preferences(std::make_unique<MemoryBacking>(stored)), app(width, height),
-          engine({width, height, seed}) {
+          engine({width, height, seed, CompletionTiming::NextFrame}) {
         engine.SetPreferences(&preferences);
         engine.SetAudio(&audio);
         engine.SetAppServices(&app);

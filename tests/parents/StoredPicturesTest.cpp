@@ -12,8 +12,8 @@
 #include "board/ShownPicture.h"
 #include "engine/PreferenceCache.h"
 #include "pixels/PictureRecord.h"
-#include "tests/storage/TestSupport.h"
 #include "tests/support/MemoryBacking.h"
+#include "tests/support/TempFolder.h"
 
 namespace quillory::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -14,9 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/App.h"
+#include "tests/support/TempFolder.h"
 
 namespace quillory::testing {
 
@@ -45,28 +45,6 @@ inline ::testing::AssertionResult SameBytes(std::span<const uint8_t> expected,
     return ::testing::AssertionFailure() << out.str();
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillory-storage-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const {
-        return std::filesystem::path(path_) / name;
-    }
-
-private:
-    std::string path_;
-};
-
 // Keeps every line written, so a test can count and read them.
 class RecordingLog : public Log {
 public:
@@ -94,7 +72,9 @@ namespace {
 // Case tables print as their names in failure messages instead of as raw bytes.
 template <typename Case>
 requires std::same_as<decltype(Case::name), std::string>
-void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const Case& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 } // namespace
 } // namespace quillory
