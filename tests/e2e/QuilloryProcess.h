@@ -28,6 +28,8 @@ struct Launch {
     std::vector<std::string> arguments;
     std::map<std::string, std::optional<std::string>> environment; // nullopt unsets the variable
     std::string folder; // the program's current folder, where its output files go
+    // A program (its full path) and its arguments that run the binary, e.g. a tracer; empty: none.
+    std::vector<std::string> wrapper = {};
 };
 
 inline std::string ReadText(const std::string& path) {
@@ -54,7 +56,8 @@ inline std::vector<std::string> ChildEnvironment(const Launch& launch) {
 }
 
 inline ProcessResult RunProgram(const Launch& launch) {
-    std::vector<std::string> argumentText{QUILLORY_BINARY};
+    std::vector<std::string> argumentText = launch.wrapper;
+    argumentText.emplace_back(QUILLORY_BINARY);
     argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<std::string> environmentText = ChildEnvironment(launch);
     std::vector<char*> argv;
