@@ -33,8 +33,8 @@ UiImage& PanelParts::Label(std::string name, SceneObject& parent, const Box& box
     return label;
 }
 
-UiButton& PanelParts::TextButton(std::string name, SceneObject& parent, const Box& box, std::string_view text,
-                                 int scale) const {
+UiButton& PanelParts::TextButton(const std::string& name, SceneObject& parent, const Box& box,
+                                 std::string_view text, int scale) const {
     SceneObject& card = Element(name, &parent, box, kCardColor, Card());
     card.Get<UiImage>()->preserveAspect = false;
     Label(name + "Text", card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, box.size}, text, scale);

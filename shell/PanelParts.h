@@ -36,7 +36,7 @@ public:
     UiImage& Label(std::string name, SceneObject& parent, const Box& box, std::string_view text, int scale,
                    Color color = kInkColor, int columns = 0) const;
     // A card with words on it; the words are the child "<name>Text".
-    UiButton& TextButton(std::string name, SceneObject& parent, const Box& box, std::string_view text,
+    UiButton& TextButton(const std::string& name, SceneObject& parent, const Box& box, std::string_view text,
                          int scale) const;
     // A button showing a picture from the assets folder.
     UiButton& IconButton(std::string name, SceneObject& parent, const Box& box, std::string_view icon) const;

@@ -8,7 +8,6 @@
 #include <elf.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <unistd.h>
 
@@ -133,11 +132,15 @@ wait 5
     std::ifstream trace(PathOf("trace.txt"));
     ASSERT_TRUE(trace) << "strace wrote no trace";
     // Every line but a process's exit ("PID +++ exited ...") or a signal ("PID --- SIGCHLD ...") is a call.
-    const std::regex notACall(R"(^\d+\s+(\+\+\+|---) .*)");
+    auto notACall = [](const std::string& line) {
+        const size_t text = line.find_first_not_of(' ', line.find_first_not_of("0123456789"));
+        return text != std::string::npos && text > 0 &&
+               (line.compare(text, 4, "+++ ") == 0 || line.compare(text, 4, "--- ") == 0);
+    };
     std::string calls;
     bool exited = false;
     for (std::string line; std::getline(trace, line);) {
-        if (!std::regex_match(line, notACall)) {
+        if (!notACall(line)) {
             calls += line + "\n";
         }
         exited = exited || line.find("+++ exited with 0 +++") != std::string::npos;
