@@ -113,11 +113,18 @@ click HomeButton
 wait 5
 )");
     std::filesystem::create_directories(PathOf("home/Pictures"));
-    const ProcessResult result = RunProgram(
-        {{"--headless", "--size", "640x360", "--data-dir", PathOf("data"), "--script", script},
-         {{"QUILLORY_ASSETS", std::nullopt}, {"HOME", PathOf("home")}, {"XDG_PICTURES_DIR", std::nullopt}},
-         folder.Path(),
-         {strace, "-f", "-q", "-e", "trace=network", "-o", PathOf("trace.txt")}});
+    // A sanitizer build's leak check cannot run in a traced process; the untraced tests do it.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") + "detect_leaks=0";
+    const ProcessResult result =
+        RunProgram({{"--headless", "--size", "640x360", "--data-dir", PathOf("data"), "--script", script},
+                    {{"QUILLORY_ASSETS", std::nullopt},
+                     {"HOME", PathOf("home")},
+                     {"XDG_PICTURES_DIR", std::nullopt},
+                     {"ASAN_OPTIONS", noLeakCheck}},
+                    folder.Path(),
+                    {strace, "-f", "-q", "-e", "trace=network", "-o", PathOf("trace.txt")}});
     ASSERT_EQ(result.status, 0) << Printed(result);
     // The session really went everywhere it says.
     EXPECT_NE(result.err.find("Not opening market://"), std::string::npos)
