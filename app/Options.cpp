@@ -70,6 +70,8 @@ bool ApplyValue(std::string_view name, std::string_view value, Options& options,
         return false;
     } else if (name == "--data-dir") {
         options.dataFolder = value;
+    } else if (name == "--export") {
+        options.exportFolder = std::string(value);
     } else {
         options.script = std::string(value);
     }
@@ -96,7 +98,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> arguments,
             continue;
         }
         if (argument != "--size" && argument != "--data-dir" && argument != "--seed" &&
-            argument != "--script") {
+            argument != "--script" && argument != "--export") {
             return {std::nullopt, "unknown option '" + Echo(argument) + "'"};
         }
         if (i + 1 == arguments.size()) {
@@ -122,7 +124,8 @@ std::string DefaultCacheFolder(const EnvironmentLookup& environment) {
 }
 
 std::string_view UsageText() {
-    return "usage: quillory [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE]\n"
+    return "usage: quillory [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE] [--export "
+           "DIR]\n"
            "       quillory --help | --version\n"
            "  --headless       draw offscreen, without a window\n"
            "  --size WxH       window or offscreen size in pixels (default 1280x720)\n"
@@ -130,6 +133,8 @@ std::string_view UsageText() {
            "                   (default $XDG_DATA_HOME/quillory or ~/.local/share/quillory)\n"
            "  --seed N         seed of the random numbers (default 1)\n"
            "  --script FILE    run the commands in FILE, then exit\n"
+           "  --export DIR     write every stored picture into DIR as KEY.png (and KEY-page.png\n"
+           "                   with its page's outline), then exit; nothing else starts\n"
            "  --help, -h       print this and exit\n"
            "  --version        print the version and exit\n";
 }

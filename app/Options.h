@@ -1,5 +1,5 @@
 // The command line of the quillory program and the folders it falls back to:
-//   quillory [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE]
+//   quillory [--headless] [--size WxH] [--data-dir DIR] [--seed N] [--script FILE] [--export DIR]
 //   quillory --help | --version
 // Parsing never exits: it returns what it found or says what is wrong, for main() to report.
 #pragma once
@@ -22,6 +22,7 @@ struct Options {
     std::string dataFolder; // persistent data; created when missing
     uint64_t seed = 1;
     std::optional<std::string> script;
+    std::optional<std::string> exportFolder; // write the stored pictures there instead of running
     bool helpAsked = false;
     bool versionAsked = false;
 };

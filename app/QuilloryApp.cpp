@@ -11,11 +11,13 @@
 
 #include "app/AssetFolder.h"
 #include "app/DemoScript.h"
+#include "app/DesktopKeptPictures.h"
 #include "app/DesktopServices.h"
 #include "app/DeviceServices.h"
 #include "app/Echo.h"
 #include "app/HeadlessHost.h"
 #include "app/Options.h"
+#include "app/PictureExport.h"
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/StderrLog.h"
@@ -25,6 +27,7 @@
 #include "backend/sdl/SdlAssetLoader.h"
 #include "backend/sdl/SdlMixerAudio.h"
 #include "backend/sdl/SdlWindow.h"
+#include "backend/services/PngFiles.h"
 #include "backend/services/PrivateFolder.h"
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
@@ -32,6 +35,7 @@
 #include "engine/PreferenceCache.h"
 #include "scenes/SceneList.h"
 #include "scenes/StorageWarningObject.h"
+#include "shell/ParentsGateOpener.h"
 
 namespace quillory {
 
@@ -157,7 +161,8 @@ struct AppSession {
           sound(plan, log), assets(assetFolder, &log, &sound.Clips()), assetCache(assets),
           app(options.width, options.height, options.dataFolder, DefaultCacheFolder(Environment), log,
               plan.window ? UrlOpening::Launch : UrlOpening::LogOnly),
-          devices(log), engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
+          devices(log), pictures(PicturesFolder(Environment, options.dataFolder)),
+          engine({options.width, options.height, options.seed, CompletionsFor(plan)}) {
         engine.SetPreferences(&preferences);
         engine.SetAudio(&sound.Service());
         engine.SetAppServices(&app);
@@ -165,6 +170,10 @@ struct AppSession {
         engine.SetAssets(&assetCache);
         engine.SetCompressor(&compressor);
         devices.PlugInto(engine);
+        parents.Attach(engine.GetServices());
+        engine.SetParentsCheck(&parents);
+        pictures.Attach(engine.GetServices());
+        engine.SetKeptPictures(&pictures);
         for (SceneEntry& scene : AllScenes()) {
             engine.RegisterScene(std::move(scene.name), std::move(scene.build));
         }
@@ -179,6 +188,8 @@ struct AppSession {
     AssetCache assetCache;
     DesktopServices app;
     DeviceServices devices;
+    ParentsGateOpener parents;
+    DesktopKeptPictures pictures;
     Engine engine;
 };
 
@@ -240,6 +251,16 @@ RunOutcome AfterLastFlush(PreferenceCache& preferences, const Plan& plan, const 
     return {kPicturesNotKept, line};
 }
 
+// The outline pages straight from their files in the asset folder, for a run that starts nothing
+// else.
+std::shared_ptr<Texture> ReadPage(const std::string& assetFolder, std::string_view path) {
+    PngPicture picture;
+    if (!ReadPng(assetFolder + "/" + std::string(path), picture)) {
+        return nullptr;
+    }
+    return std::make_shared<Texture>(picture.width, picture.height, std::move(picture.rgba));
+}
+
 RunOutcome RunWithOptions(const Options& options) {
     const AssetFolderResult assetFolder = FindAssetFolder(ProgramAssetPlaces(Environment));
     if (!assetFolder.folder) {
@@ -276,6 +297,18 @@ int RunQuillory(std::span<const std::string_view> arguments) {
     if (parsed.options->versionAsked) {
         std::printf("%s\n", VersionLine().c_str());
         return 0;
+    }
+    if (parsed.options->exportFolder) {
+        const AssetFolderResult assetFolder = FindAssetFolder(ProgramAssetPlaces(Environment));
+        if (!assetFolder.folder) {
+            std::fprintf(stderr, "%s\n", assetFolder.error.c_str());
+            return kFileProblem;
+        }
+        const RunOutcome exported =
+            ExportPictures(parsed.options->dataFolder, *parsed.options->exportFolder,
+                           [&](std::string_view path) { return ReadPage(*assetFolder.folder, path); });
+        std::fprintf(stderr, "%s\n", exported.message.c_str());
+        return exported.exitStatus;
     }
     const RunOutcome outcome = RunWithOptions(*parsed.options);
     if (!outcome.message.empty()) {

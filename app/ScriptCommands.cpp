@@ -9,6 +9,8 @@
 #include "board/ColoringBookManager.h"
 #include "scenes/Content.h"
 #include "scenes/PaintScene.h"
+#include "shell/ParentsGate.h"
+#include "shell/ParentsGateOpener.h"
 
 namespace quillory {
 
@@ -165,6 +167,21 @@ CommandResult Sound(ScriptContext& context, Args args) {
     return written ? CommandResult::Ok() : CommandResult::Failed("cannot write sound: " + Echo(args[0].text));
 }
 
+// Taps the right answer of the parents' check on the screen, as a grown-up would.
+CommandResult PassGate(ScriptContext& context, Args) {
+    const Services& services = context.Platform();
+    const ParentsGate* gate = ParentsGateOpener::OpenGate(*services.scenes);
+    if (gate == nullptr) {
+        return CommandResult::Error("no parents' check is open");
+    }
+    const SceneObject* answer =
+        services.scenes->FindObject("GateAnswer" + std::to_string(gate->RightAnswer()));
+    if (answer == nullptr) {
+        return CommandResult::Error("the parents' check has no answer buttons");
+    }
+    return Tap(context, services.ui->ScreenRect(*answer).Center());
+}
+
 constexpr ArgRule Position(std::string_view name) {
     return {ArgKind::Number, name, -kFarthest, kFarthest};
 }
@@ -188,6 +205,7 @@ const std::vector<ScriptCommand> kCommands = {
     {"screenshot", {kFile}, Screenshot},
     {"canvas", {kFile}, Canvas},
     {"sound", {kFile}, Sound},
+    {"pass-gate", {}, PassGate},
 };
 
 } // namespace

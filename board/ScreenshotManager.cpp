@@ -109,7 +109,7 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
             }
             texture.reset();
             if (platform.share != nullptr) {
-                platform.share->NewRequest().AddFile(path).SetSubject(albumName).SetText(share).Share();
+                ShareOnceAllowed(platform, path, albumName, share);
             }
         }
     }
@@ -117,6 +117,19 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
     if (callback) {
         ScreenshotFinishedSaving.Raise();
     }
+}
+
+void ScreenshotManager::ShareOnceAllowed(const Services& platform, const std::string& path,
+                                         const std::string& subject, const std::string& text) {
+    // Sending the picture to other apps is a grown-up's decision, so the sheet waits for the
+    // parents' check; the gallery copy is the child's own and has been made already.
+    if (platform.parents == nullptr) {
+        Warn(platform, "No parents' check: the picture is not offered to the share sheet");
+        return;
+    }
+    platform.parents->Ask([sheet = platform.share, path, subject, text] {
+        sheet->NewRequest().AddFile(path).SetSubject(subject).SetText(text).Share();
+    });
 }
 
 std::shared_ptr<Texture> ScreenshotManager::CaptureFrame(const Services& platform, RectF rect) {

@@ -35,8 +35,9 @@ public:
     static inline PlainEvent ScreenshotFinishedSaving;
 
     // rect: the screen area in pixels, origin bottom-left; its size is truncated to whole pixels.
-    // On Android the file goes to the cache folder, the gallery (album albumName) and the share
-    // sheet; elsewhere it goes to the persistent data folder only.
+    // On Android the file goes to the cache folder, the gallery (album albumName) and, once the
+    // parents' check is passed, the share sheet; elsewhere it goes to the persistent data folder
+    // only.
     static Routine SaveForPaint(const Services& platform, RectF rect, std::string fileName,
                                 std::string albumName = std::string(kDefaultAlbum), bool callback = false);
 
@@ -56,6 +57,9 @@ private:
     // A 24-bit copy of the drawn frame inside rect, its bottom-left corner at texel (0, 0).
     static std::shared_ptr<Texture> CaptureFrame(const Services& platform, RectF rect);
     static std::vector<uint8_t> Encode(const Services& platform, const Texture& capture);
+    // Asks the parents' check and opens the share sheet with the file when it is passed.
+    static void ShareOnceAllowed(const Services& platform, const std::string& path,
+                                 const std::string& subject, const std::string& text);
     // Logs a file that could not be written, with its path and the reason; the save goes on.
     static void WriteFile(const Services& platform, const std::string& path, std::span<const uint8_t> bytes);
 };

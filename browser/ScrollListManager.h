@@ -89,6 +89,11 @@ public:
     void ForwardButtonPressed();
     void LoadGame(int index);
 
+    // The picture key of the centred tile.
+    std::string CurrentPictureKey() const { return PictureKey(currentCharacter); }
+    // A picture that is no longer stored: its thumbnail leaves the class's cache and its tiles.
+    void ForgetThumbnail(std::string_view key);
+
 protected:
     // What the variant class sets differently from the start.
     struct Variant {

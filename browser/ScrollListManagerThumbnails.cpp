@@ -140,6 +140,15 @@ void ScrollListManager::ShowThumbnail(std::string_view key, const std::shared_pt
     }
 }
 
+void ScrollListManager::ForgetThumbnail(std::string_view key) {
+    if (const std::unique_ptr<TextureDictionary>& cache = ThumbnailCache(); cache != nullptr) {
+        if (const auto found = cache->find(key); found != cache->end()) {
+            cache->erase(found);
+        }
+    }
+    ShowThumbnail(key, nullptr);
+}
+
 void ScrollListManager::PlayClickSound() const {
     PlayInterfaceSound(InterfaceSound::Click);
 }

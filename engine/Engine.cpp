@@ -192,6 +192,12 @@ void Engine::SetCalendar(Calendar* calendar) {
 void Engine::SetAdNetwork(AdNetwork* ads) {
     impl_->services.ads = ads;
 }
+void Engine::SetParentsCheck(ParentsCheck* parents) {
+    impl_->services.parents = parents;
+}
+void Engine::SetKeptPictures(KeptPictures* pictures) {
+    impl_->services.pictures = pictures;
+}
 
 const Services& Engine::GetServices() const {
     return impl_->services;

@@ -64,6 +64,8 @@ public:
     void SetFileSystem(FileSystem* files);
     void SetCalendar(Calendar* calendar);
     void SetAdNetwork(AdNetwork* ads);
+    void SetParentsCheck(ParentsCheck* parents);
+    void SetKeptPictures(KeptPictures* pictures);
 
     const Services& GetServices() const;
 

@@ -15,6 +15,8 @@
 #include "Graphics.h"
 #include "ImageEncoding.h"
 #include "Input.h"
+#include "KeptPictures.h"
+#include "ParentsCheck.h"
 #include "Permissions.h"
 #include "Physics.h"
 #include "Preferences.h"
@@ -48,9 +50,12 @@ struct Services {
     Calendar* calendar = nullptr;
     AdNetwork* ads = nullptr;
     BackgroundWork* work = nullptr;
+    ParentsCheck* parents = nullptr; // none: nothing that needs a grown-up happens
+    KeptPictures* pictures = nullptr;
 };
 
-inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSystem, Vec2 screenPoint) const {
+inline std::vector<SceneObject*> UiRaycaster::Raycast(const EventSystem& eventSystem,
+                                                      Vec2 screenPoint) const {
     (void)eventSystem;
     return Platform().ui->ElementsUnder(screenPoint);
 }

@@ -11,6 +11,7 @@
 #include "scenes/MusicObject.h"
 #include "scenes/UiBuilder.h"
 #include "shell/MainManager.h"
+#include "shell/ParentsCorner.h"
 
 namespace quillory {
 
@@ -34,9 +35,9 @@ struct PanelContent {
 
 class MainMenu {
 public:
-    MainMenu(SceneControl& scenes, UiBuilder& ui, MainManager& manager)
-        : scenes_(scenes), ui_(ui), manager_(manager), root_(ui.Root()), unit_(ui.ShortSide()),
-          gap_(ui.ShortSide() * 0.04f) {}
+    MainMenu(SceneControl& scenes, const Services& services, UiBuilder& ui, MainManager& manager)
+        : scenes_(scenes), services_(services), ui_(ui), manager_(manager), root_(ui.Root()),
+          unit_(ui.ShortSide()), gap_(ui.ShortSide() * 0.04f) {}
 
     void Build() {
         Background(root_);
@@ -45,9 +46,10 @@ public:
                                         TileKind::Outlined, static_cast<int>(content::kPages.size())});
         manager_.paintingMenu = &Panel(
             {"Painting", "icons/painting.png", kPaintingListKey, TileKind::Blank, content::kPaintingSheets});
-        SceneObject& back = BackButton(); // made last, so it is drawn over the open panel
+        SceneObject& back = BackButton(); // made after the panels, so it is drawn over the open one
         BindMenuButtons(back);
         ReopenLastPanel(back);
+        ParentsCornerPanel(); // last: over everything of the menu
     }
 
 private:
@@ -99,6 +101,30 @@ private:
         MainManager* manager = &manager_;
         ui_.Button("RateButton", root_, Square({1.0f, 0.0f}, {1.0f, 0.0f}, {-gap_, gap_}, unit_ * 0.16f),
                    ui_.Picture("icons/rate.png"), Clicked([manager] { manager->Rate(); }));
+        // Small and quiet in the far corner: for the grown-ups, behind the parents' check.
+        parentsButton_ = &ui_.Button("ParentsButton", root_,
+                                     Square({1.0f, 1.0f}, {1.0f, 1.0f}, {-gap_, -gap_}, unit_ * 0.1f),
+                                     ui_.Picture("icons/parents.png"), nullptr);
+    }
+
+    // The parents' corner over the menu. The current tile is the centred one of the carousel the
+    // child chose last; a deleted picture's tile forgets its thumbnail at once.
+    void ParentsCornerPanel() {
+        ParentsCorner& corner = scenes_.CreateObject("ParentsCorner", &root_).Add<ParentsCorner>();
+        const PreferenceStore* preferences = services_.preferences;
+        ScrollListManager* coloring = coloringList_;
+        ScrollListManager* painting = paintingList_;
+        corner.currentPictureKey = [preferences, coloring, painting] {
+            const bool paintingLast =
+                preferences != nullptr && preferences->GetInt(MainManager::kIsPaintingKey, 0) == 1;
+            return (paintingLast ? painting : coloring)->CurrentPictureKey();
+        };
+        corner.pictureDeleted = [coloring, painting](const std::string& key) {
+            coloring->ForgetThumbnail(key);
+            painting->ForgetThumbnail(key);
+        };
+        ParentsCorner* opened = &corner;
+        parentsButton_->AddListener(Clicked([opened] { opened->OnParentsButtonClicked(); }));
     }
 
     // A menu button records the choice, opens its panel and shows the way back.
@@ -155,6 +181,7 @@ private:
     void StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content);
 
     SceneControl& scenes_;
+    const Services& services_;
     UiBuilder& ui_;
     MainManager& manager_;
     SceneObject& root_;
@@ -162,6 +189,9 @@ private:
     float gap_;
     UiButton* coloringButton_ = nullptr;
     UiButton* paintingButton_ = nullptr;
+    UiButton* parentsButton_ = nullptr;
+    ScrollListManager* coloringList_ = nullptr;
+    ScrollListManager* paintingList_ = nullptr;
 };
 
 // A full-screen panel over the menu: its icon at the top, the carousel on a shelf in the middle,
@@ -183,6 +213,7 @@ SceneObject& MainMenu::Panel(const PanelContent& content) {
         .Get<UiImage>()
         ->raycastTarget = false;
     ScrollListManager& list = Carousel(panel, content, cell);
+    (content.tiles == TileKind::Outlined ? coloringList_ : paintingList_) = &list;
     Tiles(list, content, cell);
     StepButtons(panel, list, content);
     panel.SetActive(false);
@@ -248,11 +279,22 @@ void MainMenu::StepButtons(SceneObject& panel, ScrollListManager& list, const Pa
 
 } // namespace
 
+std::vector<MenuPicture> MenuPictures() {
+    std::vector<MenuPicture> pictures;
+    for (size_t i = 0; i < content::kPages.size(); ++i) {
+        pictures.push_back({std::string(kColoringListKey) + std::to_string(i), content::kPages[i]});
+    }
+    for (int i = 0; i < content::kPaintingSheets; ++i) {
+        pictures.push_back({std::string(kPaintingListKey) + std::to_string(i), {}});
+    }
+    return pictures;
+}
+
 void BuildMainScene(SceneControl& scenes, const Services& services) {
     BuildMusicController(scenes, services);
     UiBuilder ui(scenes, services);
     MainManager& manager = scenes.CreateObject("MainManager").Add<MainManager>();
-    MainMenu(scenes, ui, manager).Build();
+    MainMenu(scenes, services, ui, manager).Build();
     BuildMenuAds(scenes);
 }
 

@@ -6,7 +6,9 @@
 // "ColoringTile0", "PaintingTile0" and on.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -18,5 +20,15 @@ inline constexpr std::string_view kColoringListKey = "ColoringList";
 inline constexpr std::string_view kPaintingListKey = "PaintingList";
 
 void BuildMainScene(SceneControl& scenes, const Services& services);
+
+// A picture that one of the menu's tiles stands for: its picture key and the outline page it is
+// painted on (empty for a blank sheet).
+struct MenuPicture {
+    std::string key;
+    std::string_view page;
+};
+
+// Every tile's picture, the colouring list's first, each list in tile order.
+std::vector<MenuPicture> MenuPictures();
 
 } // namespace quillory

@@ -36,14 +36,31 @@ void AdsManager::OnEnable() {
 }
 
 void AdsManager::OnStart() {
+    if (AdsOn()) {
+        StartNetwork();
+    }
+}
+
+void AdsManager::StartNetwork() {
     AdNetwork* network = Network();
     if (network == nullptr) {
         return;
     }
+    started_ = true;
     network->Initialise(mykey, kAdUnits);
     Platform().routines->CallLater(*this, std::string(kInitBanner), kBannerDelaySeconds);
     network->ValidateIntegration();
     network->LoadInterstitial();
+}
+
+void AdsManager::AdsSettingChanged() {
+    if (!AdsOn()) {
+        DestroyBanner();
+    } else if (!started_) {
+        StartNetwork();
+    } else {
+        InitBanner();
+    }
 }
 
 void AdsManager::OnDestroy() {
@@ -78,19 +95,22 @@ void AdsManager::EvIn() {
         {InterstitialEvent::Closed, &AdsManager::InterstitialAdClosedEvent},
     }};
     for (const auto& entry : handlers) {
-        const auto handler = entry.second; // a plain copy: lambdas cannot capture structured bindings everywhere
-        network->Subscribe(entry.first, this, [this, handler](const AdError& error) { (this->*handler)(error); });
+        const auto handler =
+            entry.second; // a plain copy: lambdas cannot capture structured bindings everywhere
+        network->Subscribe(entry.first, this,
+                           [this, handler](const AdError& error) { (this->*handler)(error); });
     }
 }
 
 void AdsManager::InitBanner() {
-    if (AdNetwork* network = Network()) {
+    if (AdNetwork* network = Network(); network != nullptr && AdsOn()) {
         network->LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
     }
 }
 
 void AdsManager::ShowIntertitaile() {
-    if (Network() == nullptr || ShowIfReady()) {
+    // The scenes still ask at every break; whether an ad shows is decided here.
+    if (Network() == nullptr || !AdsOn() || !pacing.Allows(Now()) || ShowIfReady()) {
         return;
     }
     EvIn();
@@ -104,11 +124,12 @@ bool AdsManager::ShowIfReady() {
     }
     Unshowbanner();
     network->ShowInterstitial();
+    pacing.Shown(Now());
     return true;
 }
 
 void AdsManager::Showbanner() {
-    if (AdNetwork* network = Network()) {
+    if (AdNetwork* network = Network(); network != nullptr && AdsOn()) {
         network->DisplayBanner();
     }
 }
@@ -153,12 +174,21 @@ void AdsManager::InterstitialAdOpenedEvent(const AdError& error) {
 
 void AdsManager::InterstitialAdClosedEvent(const AdError& error) {
     (void)error;
+    pacing.Closed(Now());
     Showbanner();
     Network()->LoadInterstitial();
 }
 
 AdNetwork* AdsManager::Network() const {
     return Platform().ads;
+}
+
+bool AdsManager::AdsOn() const {
+    return Platform().preferences == nullptr || AdsOn(*Platform().preferences);
+}
+
+double AdsManager::Now() const {
+    return Platform().clock != nullptr ? Platform().clock->SinceStart() : 0.0;
 }
 
 } // namespace quillory

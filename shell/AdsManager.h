@@ -1,13 +1,17 @@
 // Advertising: initialises the ad network with the app's key, loads the banner four seconds after
 // start, keeps an interstitial loading and shows one on request, with the banner hidden while it
-// is up and shown again when it closes. One live instance at a time; it lives with its scene.
+// is up and shown again when it closes. A request is turned down when the pacing says it is too
+// soon; with the parents' "AdsSetting" off (0) nothing is asked of the network at all. One live
+// instance at a time; it lives with its scene.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/Ads.h"
+#include "platform/Preferences.h"
 #include "platform/SceneGraph.h"
+#include "shell/AdPacing.h"
 
 namespace quillory {
 
@@ -17,6 +21,12 @@ public:
     SceneObject* waluaccsev = nullptr; // set in the scene; no operation reads or writes it
     const std::string mykey;           // the app's key with the ad network, fixed by the build
     static inline AdsManager* instance = nullptr;
+
+    // The parents' switch: 1 ads on (the default), 0 no banner and no interstitial.
+    static constexpr std::string_view kAdsSetting = "AdsSetting";
+    static bool AdsOn(const PreferenceStore& preferences) { return preferences.GetInt(kAdsSetting, 1) != 0; }
+    // When interstitials may show; kept for the whole run, across the menu's visits.
+    static inline AdPacing pacing;
 
     AdsManager();
 
@@ -35,6 +45,8 @@ public:
     void Showbanner();
     void Unshowbanner();
     void DestroyBanner();
+    // After the parents switched ads: off takes the banner away now, on brings it back.
+    void AdsSettingChanged();
 
 private:
     void InterstitialAdReadyEvent(const AdError& error);
@@ -46,8 +58,14 @@ private:
     void InterstitialAdClosedEvent(const AdError& error);
 
     AdNetwork* Network() const;
+    bool AdsOn() const;
+    double Now() const;
+    // The start steps: initialise, the banner four seconds later, validate, load an interstitial.
+    void StartNetwork();
     // Hides the banner and shows the interstitial, when one is ready.
     bool ShowIfReady();
+
+    bool started_ = false;
 };
 
 } // namespace quillory

@@ -7,7 +7,7 @@ namespace quillory {
 
 namespace {
 
-constexpr std::string_view kIsPainting = "isPainting";
+constexpr std::string_view kIsPainting = MainManager::kIsPaintingKey;
 
 void SetActive(SceneObject* panel, bool active) {
     if (panel != nullptr) {
@@ -49,9 +49,19 @@ void MainManager::BTNpaintingMenu() {
 }
 
 void MainManager::Rate() {
-    if (Platform().app != nullptr) {
-        Platform().app->OpenUrl(kStoreUrl);
+    // The store page is outside the app: a grown-up says yes first.
+    const Services& platform = Platform();
+    if (platform.parents == nullptr) {
+        if (platform.log != nullptr) {
+            platform.log->Warning("No parents' check: the store page is not opened");
+        }
+        return;
     }
+    platform.parents->Ask([app = platform.app] {
+        if (app != nullptr) {
+            app->OpenUrl(kStoreUrl);
+        }
+    });
 }
 
 } // namespace quillory

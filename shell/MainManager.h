@@ -1,6 +1,7 @@
 // The main menu's controller: shows and hides the colouring and painting panels, plays the menu
 // buttons' click, remembers in the "isPainting" preference which kind of menu was chosen last
-// (normalised to 0 or 1 whenever the menu starts), and opens the app's store page for rating.
+// (normalised to 0 or 1 whenever the menu starts), and opens the app's store page for rating once
+// the parents' check is passed.
 #pragma once
 
 #include <string_view>
@@ -14,6 +15,8 @@ class MainManager : public Component {
 public:
     // The app's listing in the platform's store; the one place it is written.
     static constexpr std::string_view kStoreUrl = "market://details?id=app.quillory.coloringbook";
+    // The preference that says which kind of menu was chosen last: 1 painting, 0 colouring.
+    static constexpr std::string_view kIsPaintingKey = "isPainting";
 
     // Scene settings, in their documented order.
     SceneObject* coloringMenu = nullptr;  // the colouring panel

@@ -5,43 +5,32 @@
 #include <string>
 #include <string_view>
 
+#include "platform/UiElements.h"
+
 namespace quillory {
 
 namespace {
 
 constexpr std::string_view kLogo = "logo.png";
 constexpr std::string_view kClose = "icons/close.png";
-constexpr std::string_view kMore = "icons/forward.png";
 constexpr std::array<std::string_view, 4> kPages{"pages/page05.png", "pages/page10.png", "pages/page11.png",
                                                  "pages/page02.png"};
 
 constexpr Color kDim{0.10f, 0.14f, 0.28f, 0.82f};
 constexpr Color kCardColor{0.80f, 0.92f, 0.98f, 1.0f};
 constexpr Color kBannerColor{0.97f, 0.86f, 0.92f, 1.0f};
+constexpr Color kPageEdge{0.24f, 0.17f, 0.31f, 0.35f};
 constexpr float kPageAspect = 16.0f / 9.0f;
-// The standard strip: 320 x 50 on a screen whose shorter side is 360, scaled with the screen.
+// The standard strip: 320 x 50 on a screen whose shorter side is 720, scaled with the screen, so it
+// takes the same small part of every screen and the app can keep its controls clear of it.
 constexpr Vec2 kStandardBanner{320.0f, 50.0f};
-constexpr float kBannerReferenceSide = 360.0f;
+constexpr float kBannerReferenceSide = 720.0f;
 
-struct Box {
-    Vec2 anchor{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 position{};
-    Vec2 size{};
-};
+using Box = UiBox;
 
 SceneObject& Element(SceneControl& scenes, std::string name, SceneObject& parent, const Box& box, Color color,
                      std::shared_ptr<Sprite> sprite = nullptr) {
-    SceneObject& object = scenes.CreateObject(std::move(name), &parent);
-    auto& rect = object.Add<UiRect>();
-    rect.anchor = box.anchor;
-    rect.pivot = box.pivot;
-    rect.position = box.position;
-    rect.size = box.size;
-    auto& image = object.Add<UiImage>();
-    image.color = color;
-    image.sprite = std::move(sprite);
-    return object;
+    return CreateImage(scenes, std::move(name), &parent, box, color, std::move(sprite));
 }
 
 std::shared_ptr<Sprite> Picture(AssetLoader& assets, std::string_view path) {
@@ -59,6 +48,26 @@ void PageTile(SceneControl& scenes, std::string name, SceneObject& parent, const
         ->raycastTarget = false;
 }
 
+// The pages as a loose pile of paper, each one lying a little lower and to the right of the one
+// behind it: a picture of more pages to come, not a row of tiles like the menu's, which a child
+// would tap to open.
+void PagePile(SceneControl& scenes, const std::string& prefix, SceneObject& parent, Vec2 centre, Vec2 tile,
+              const std::vector<std::shared_ptr<Sprite>>& pages) {
+    const Vec2 step{tile.x * 0.22f, -tile.y * 0.16f};
+    const float count = static_cast<float>(pages.size());
+    const Vec2 first = centre - step * ((count - 1.0f) * 0.5f);
+    const float edge = std::max(1.0f, tile.y * 0.02f);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const Vec2 at = first + step * static_cast<float>(i);
+        const std::string name = prefix + std::to_string(i);
+        Element(scenes, name + "Edge", parent,
+                {{0.5f, 0.5f}, {0.5f, 0.5f}, at, {tile.x + 2 * edge, tile.y + 2 * edge}}, kPageEdge)
+            .Get<UiImage>()
+            ->raycastTarget = false;
+        PageTile(scenes, name, parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, at, tile}, pages[i]);
+    }
+}
+
 void CardContent(SceneControl& scenes, SceneObject& card, Vec2 size, const HouseAdPictures& pictures) {
     const float logoHeight = size.y * 0.3f;
     Element(scenes, "AdLogo", card,
@@ -66,34 +75,20 @@ void CardContent(SceneControl& scenes, SceneObject& card, Vec2 size, const House
             pictures.logo)
         .Get<UiImage>()
         ->raycastTarget = false;
-    const float gap = size.x * 0.025f;
-    const float arrow = size.y * 0.2f;
-    const float tileHeight = std::min(size.y * 0.42f, (size.x * 0.92f - arrow - 4 * gap) / (3 * kPageAspect));
-    const Vec2 tile{tileHeight * kPageAspect, tileHeight};
-    const float rowWidth = 3 * tile.x + 3 * gap + arrow;
-    const float left = -rowWidth * 0.5f;
-    const float y = -size.y * 0.15f;
-    for (int i = 0; i < 3; ++i) {
-        const float x = left + static_cast<float>(i) * (tile.x + gap) + tile.x * 0.5f;
-        PageTile(scenes, "AdPage" + std::to_string(i), card, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, tile},
-                 pictures.pages[static_cast<size_t>(i)]);
-    }
-    Element(scenes, "AdMore", card,
-            {{0.5f, 0.5f}, {0.5f, 0.5f}, {left + rowWidth - arrow * 0.5f, y}, {arrow, arrow}}, kWhite,
-            pictures.more)
-        .Get<UiImage>()
-        ->raycastTarget = false;
+    const float tileHeight = std::min(size.y * 0.36f, size.x * 0.5f / kPageAspect);
+    PagePile(scenes, "AdPage", card, {0.0f, -size.y * 0.17f}, {tileHeight * kPageAspect, tileHeight},
+             pictures.pages);
 }
 
 } // namespace
 
 std::optional<HouseAdPictures> HouseAdPictures::Load(AssetLoader& assets) {
-    HouseAdPictures pictures{Picture(assets, kLogo), Picture(assets, kClose), Picture(assets, kMore), {}};
+    HouseAdPictures pictures{Picture(assets, kLogo), Picture(assets, kClose), {}};
     for (std::string_view page : kPages) {
         pictures.pages.push_back(Picture(assets, page));
     }
     const bool complete =
-        pictures.logo && pictures.close && pictures.more &&
+        pictures.logo && pictures.close &&
         std::all_of(pictures.pages.begin(), pictures.pages.end(), [](const auto& p) { return p; });
     return complete ? std::optional(std::move(pictures)) : std::nullopt;
 }
@@ -121,28 +116,22 @@ InterstitialObjects BuildInterstitial(SceneControl& scenes, SceneObject& root, R
 
 SceneObject& BuildBanner(SceneControl& scenes, SceneObject& root, RectF screen,
                          const HouseAdPictures& pictures, BannerPosition position) {
-    const float scale = std::max(1.0f, std::min(screen.width, screen.height) / kBannerReferenceSide * 0.5f);
+    const float scale = std::min(screen.width, screen.height) / kBannerReferenceSide;
     const Vec2 size{std::min(screen.width, kStandardBanner.x * scale), kStandardBanner.y * scale};
     const float edge = position == BannerPosition::Bottom ? 0.0f : 1.0f;
     SceneObject& banner =
         Element(scenes, "AdBanner", root, {{0.5f, edge}, {0.5f, edge}, {}, size}, kBannerColor);
     // The strip only shows: a touch on it reaches whatever lies under it.
     banner.Get<UiImage>()->raycastTarget = false;
-    const float tileHeight = size.y * 0.8f;
-    const Vec2 tile{tileHeight * kPageAspect, tileHeight};
-    const Vec2 logo{tileHeight * 2.0f, tileHeight};
+    const float logoHeight = size.y * 0.8f;
     const float gap = size.y * 0.1f;
-    Element(scenes, "AdBannerLogo", banner, {{0, 0.5f}, {0, 0.5f}, {gap, 0}, logo}, kWhite, pictures.logo)
+    Element(scenes, "AdBannerLogo", banner, {{0, 0.5f}, {0, 0.5f}, {gap, 0}, {logoHeight * 2.0f, logoHeight}},
+            kWhite, pictures.logo)
         .Get<UiImage>()
         ->raycastTarget = false;
-    for (size_t i = 0; i < pictures.pages.size(); ++i) {
-        const float x = gap * 2 + logo.x + static_cast<float>(i) * (tile.x + gap);
-        if (x + tile.x > size.x) {
-            break;
-        }
-        PageTile(scenes, "AdBannerPage" + std::to_string(i), banner, {{0, 0.5f}, {0, 0.5f}, {x, 0}, tile},
-                 pictures.pages[i]);
-    }
+    const float tileHeight = size.y * 0.56f;
+    PagePile(scenes, "AdBannerPage", banner, {size.x * 0.12f, 0.0f}, {tileHeight * kPageAspect, tileHeight},
+             pictures.pages);
     banner.SetActive(false);
     return banner;
 }

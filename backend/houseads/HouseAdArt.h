@@ -1,6 +1,8 @@
 // What the house ads look like, built from Quillory's own pictures: a full-screen card that tells
-// a child more pages are coming (the logo, three outline pages and an arrow) with a large close
-// button, and a small strip of pages for the banner. Nothing in them links anywhere.
+// a child more pages are coming (the logo over a pile of outline pages) with a large close button,
+// and a small strip with the logo and a smaller pile for the banner. Nothing in them links
+// anywhere, and nothing in them looks like one of the app's controls: no arrows, no buttons but
+// the close, no tiles in a row like the menu's.
 #pragma once
 
 #include <memory>
@@ -15,7 +17,6 @@ namespace quillory {
 struct HouseAdPictures {
     std::shared_ptr<Sprite> logo;
     std::shared_ptr<Sprite> close;
-    std::shared_ptr<Sprite> more;
     std::vector<std::shared_ptr<Sprite>> pages;
 
     // Every picture from the assets folder, or nothing when one of them cannot be read.

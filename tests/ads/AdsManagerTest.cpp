@@ -81,6 +81,7 @@ TEST_F(AdsManagerTest, EachEnableSubscribesTheSevenHandlersInTheirOrder) {
 
 TEST_F(AdsManagerTest, ShowingWithNothingReadyShowsNothingHidesNothingAndAddsASet) {
     Open();
+    ads.PastQuietStart();
     network.calls.clear();
     Manager().ShowIntertitaile();
     EXPECT_TRUE(network.calls.empty()) << ::testing::PrintToString(network.calls);
@@ -89,6 +90,7 @@ TEST_F(AdsManagerTest, ShowingWithNothingReadyShowsNothingHidesNothingAndAddsASe
 
 TEST_F(AdsManagerTest, AfterOneEmptyShowOneCloseShowsTheBannerAndLoadsTwice) {
     Open();
+    ads.PastQuietStart();
     Manager().ShowIntertitaile();
     network.calls.clear();
     network.Raise(InterstitialEvent::Closed);
@@ -98,6 +100,7 @@ TEST_F(AdsManagerTest, AfterOneEmptyShowOneCloseShowsTheBannerAndLoadsTwice) {
 
 TEST_F(AdsManagerTest, AReadyInterstitialHidesTheBannerThenShowsWithNoNewSubscriptions) {
     Open();
+    ads.PastQuietStart();
     network.calls.clear();
     network.ready = true;
     Manager().ShowIntertitaile();
@@ -122,6 +125,7 @@ TEST(AdsManagerSecondAsk, AnInterstitialReadyOnTheSecondAskIsShown) {
         "Menu", [](SceneControl& scenes, const Services&) { scenes.CreateObject("Ads").Add<AdsManager>(); });
     ads.engine.LoadSceneNow("Menu");
     ads.Frame();
+    ads.PastQuietStart();
     network.calls.clear();
     ads.Find("Ads").Get<AdsManager>()->ShowIntertitaile();
     EXPECT_EQ(network.calls, (Calls{"HideBanner", "ShowInterstitial"}));

@@ -21,15 +21,8 @@ protected:
     HouseAds() {
         network.Attach(ads.Platform());
         ads.engine.SetAdNetwork(&network);
-        ads.engine.RegisterScene("Menu", [this](SceneControl& scenes, const Services&) {
-            scenes.CreateObject("EventSystem").Add<EventSystem>();
-            SceneObject& button = scenes.CreateObject("MenuButton");
-            auto& rect = button.Add<UiRect>();
-            rect.anchor = rect.pivot = {0, 0};
-            rect.size = {1280, 720};
-            button.Add<UiImage>();
-            button.Add<UiButton>().AddListener([this] { ++menuClicks; });
-        });
+        ads.engine.RegisterScene(
+            "Menu", [this](SceneControl& scenes, const Services&) { BuildTouchCounter(scenes, menuClicks); });
         ads.engine.RegisterScene("Board", [](SceneControl& scenes, const Services&) {
             scenes.CreateObject("EventSystem").Add<EventSystem>();
         });
@@ -150,7 +143,7 @@ TEST_F(HouseAds, FailedLoadsComeBackOncePerLoadingTimeThoughTheAppAsksAgainAtOnc
     Start();
     AdsManager& manager = *ads.Find("Ads").Get<AdsManager>();
     for (int i = 0; i < 3; ++i) {
-        manager.ShowIntertitaile(); // nothing ready: three more sets of retrying handlers
+        manager.EvIn(); // three more sets of retrying handlers
     }
     ads.Seconds(9.0);
     const int expected = static_cast<int>(9.0 / HouseAdTiming{}.interstitialLoadSeconds);
@@ -166,7 +159,7 @@ TEST_F(HouseAds, FailedShowsComeBackOncePerPauseThoughTheAppShowsAgainAtOnce) {
     ads.engine.LoadSceneNow("WithManager");
     ads.Frame();
     Start();
-    ads.Seconds(HouseAdTiming{}.interstitialLoadSeconds);
+    ads.Seconds(AdPacing::kQuietStartSeconds); // loaded long before the first show may come
     ASSERT_TRUE(network.IsInterstitialReady());
     network.SetShowOutcome(AdOutcome::Fail);
     AdsManager& manager = *ads.Find("Ads").Get<AdsManager>();

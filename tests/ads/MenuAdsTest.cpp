@@ -36,6 +36,7 @@ TEST_F(MenuAds, TheMenuStartsTheAdsAndAsksForTheBannerFourSecondsLater) {
 }
 
 TEST_F(MenuAds, ClosingAPanelWithTheBackButtonShowsAReadyInterstitial) {
+    ads.PastQuietStart();
     network.ready = true;
     ads.Click("ColoringMenuButton");
     EXPECT_EQ(network.Count("ShowInterstitial"), 0) << "opening a panel is no break";

@@ -41,6 +41,14 @@ TEST(Options, HelpAndVersionTakeNoValue) {
     EXPECT_EQ(result.options->display, Display::Headless) << "--headless is an option, not a value";
 }
 
+TEST(Options, ExportTakesAFolderAndIsOffUnlessAsked) {
+    const OptionsResult result = Parse({"--export", "backup", "--data-dir", "d"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->exportFolder, "backup");
+    EXPECT_EQ(result.options->dataFolder, "d");
+    EXPECT_FALSE(Parse({}).options->exportFolder);
+}
+
 TEST(Options, DefaultsOpenAWindowOfTheUsualSize) {
     const OptionsResult result = Parse({});
     ASSERT_TRUE(result.options) << result.error;
@@ -87,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"negative_seed", {"--seed", "-1"}, "--seed wants"},
                       BadLine{"seed_not_a_number", {"--seed", "one"}, "not 'one'"},
                       BadLine{"empty_data_dir", {"--data-dir", ""}, "non-empty"},
-                      BadLine{"script_without_file", {"--headless", "--script"}, "--script wants"}),
+                      BadLine{"script_without_file", {"--headless", "--script"}, "--script wants"},
+                      BadLine{"export_without_folder", {"--export"}, "--export wants a value"},
+                      BadLine{"export_to_nowhere", {"--export", ""}, "non-empty"}),
     testing::CaseName{});
 
 } // namespace

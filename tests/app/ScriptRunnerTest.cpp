@@ -9,6 +9,8 @@
 #include "app/ScriptCommands.h"
 #include "backend/sdl/OffscreenDrawer.h"
 #include "backend/services/PngFiles.h"
+#include "shell/ParentsGate.h"
+#include "shell/ParentsGateOpener.h"
 #include "tests/storage/TestSupport.h"
 
 namespace quillory {
@@ -116,6 +118,30 @@ TEST_F(ScriptRunnerTest, ClickOnAHiddenOrUnknownObjectIsAMistake) {
     EXPECT_EQ(hidden.exitStatus, 2);
     EXPECT_EQ(hidden.message, "test.txt:2: no active UI object named 'Go'");
     EXPECT_EQ(RunText("click Nothing").exitStatus, 2);
+}
+
+TEST_F(ScriptRunnerTest, PassGateTapsTheRightAnswerOfTheOpenCheckAndIsAMistakeWithoutOne) {
+    EXPECT_EQ(RunText("pass-gate").message, "test.txt:1: no parents' check is open");
+    ParentsGateOpener opener;
+    opener.Attach(engine.GetServices());
+    engine.SetParentsCheck(&opener);
+    int passes = 0;
+    engine.GetServices().parents->Ask([&passes] { ++passes; });
+    const ParentsGate& gate = *ParentsGateOpener::OpenGate(*engine.GetServices().scenes);
+    const Vec2 right = engine.GetServices()
+                           .ui
+                           ->ScreenRect(*engine.GetServices().scenes->FindObject(
+                               "GateAnswer" + std::to_string(gate.RightAnswer())))
+                           .Center();
+    host.samples.clear();
+    const RunOutcome outcome = RunText("pass-gate\nwait 1");
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.message;
+    EXPECT_EQ(passes, 1);
+    std::ostringstream at;
+    at << right.x << "," << right.y;
+    EXPECT_EQ(host.samples[0], "press " + at.str());
+    EXPECT_EQ(RunText("pass-gate").exitStatus, 2) << "the check is gone once passed";
+    engine.SetParentsCheck(nullptr);
 }
 
 TEST_F(ScriptRunnerTest, PointerOutOfStepIsAMistake) {

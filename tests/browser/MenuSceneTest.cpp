@@ -12,6 +12,8 @@
 #include "scenes/SplashScene.h"
 #include "shell/MainManager.h"
 #include "shell/MusicController.h"
+#include "shell/ParentsGate.h"
+#include "shell/ParentsGateOpener.h"
 #include "tests/board/BoardHarness.h"
 #include "tests/browser/BrowserTestKit.h"
 #include "tests/browser/ScrollListManagerProbe.h"
@@ -33,6 +35,8 @@ protected:
         engine_.SetAudio(&audio_);
         engine_.SetAppServices(&app_);
         engine_.SetAssets(&assets_);
+        gate_.Attach(engine_.GetServices());
+        engine_.SetParentsCheck(&gate_);
         engine_.RegisterScene(std::string(kSplashSceneName), BuildSplashScene);
         engine_.RegisterScene(std::string(kMainSceneName), BuildMainScene);
         engine_.RegisterScene("PaintScene", [](SceneControl&, const Services&) {});
@@ -54,6 +58,7 @@ protected:
     RecordingApp app_;
     MemoryAssets assets_;
     NullDrawer drawer_;
+    ParentsGateOpener gate_;
     Engine engine_{EngineConfig{1280, 720, 5}};
 };
 
@@ -160,9 +165,16 @@ TEST_F(MenuScenes, MenuButtonsOpenThePanelsAndBackClosesThem) {
     EXPECT_THAT(audio_.played, ElementsAre(content::kClickSound, content::kClickSound, content::kClickSound));
 }
 
-TEST_F(MenuScenes, RateButtonOpensTheStorePage) {
+TEST_F(MenuScenes, RateButtonOpensTheStorePageOnlyOnceTheParentsCheckIsPassed) {
     OpenMenu();
     Click("RateButton");
+    ASSERT_NE(ParentsGateOpener::OpenGate(Scenes()), nullptr);
+    EXPECT_TRUE(app_.urls.empty()) << "the star leaves the app at one tap";
+    Click("GateCloseButton");
+    Frame();
+    EXPECT_TRUE(app_.urls.empty());
+    Click("RateButton");
+    Click("GateAnswer" + std::to_string(ParentsGateOpener::OpenGate(Scenes())->RightAnswer()));
     EXPECT_THAT(app_.urls, ElementsAre(std::string(MainManager::kStoreUrl)));
 }
 

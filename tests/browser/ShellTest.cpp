@@ -8,6 +8,8 @@
 #include "engine/PreferenceCache.h"
 #include "shell/MainManager.h"
 #include "shell/MusicController.h"
+#include "shell/ParentsGate.h"
+#include "shell/ParentsGateOpener.h"
 #include "shell/Splash.h"
 #include "tests/board/BoardHarness.h"
 #include "tests/browser/BrowserTestKit.h"
@@ -26,6 +28,8 @@ public:
         engine_.SetPreferences(&preferences_);
         engine_.SetAudio(&audio);
         engine_.SetAppServices(&app);
+        gate.Attach(engine_.GetServices());
+        engine_.SetParentsCheck(&gate);
         engine_.RegisterScene("Splash", [](SceneControl& scenes, const Services&) {
             scenes.CreateObject("Splash").Add<Splash>();
         });
@@ -40,10 +44,13 @@ public:
         }
     }
     int ActiveScene() const { return engine_.GetServices().scenes->ActiveSceneIndex(); }
+    ParentsGate* OpenGate() const { return ParentsGateOpener::OpenGate(*engine_.GetServices().scenes); }
+    void WithoutParentsCheck() { engine_.SetParentsCheck(nullptr); }
 
     StoredPreferences stored;
     RecordingAudio audio;
     RecordingApp app;
+    ParentsGateOpener gate;
     MainManager* menu = nullptr;
     SceneObject* coloring = nullptr;
     SceneObject* painting = nullptr;
@@ -155,12 +162,36 @@ TEST(MainManager, ClicksOnTheControllersSource) {
     EXPECT_THAT(h.audio.played, ::testing::ElementsAre("click", "click"));
 }
 
-TEST(MainManager, RateOpensTheStorePage) {
+TEST(MainManager, RateOpensTheStorePageOnceTheParentsCheckIsPassed) {
     ShellHarness h;
     h.Start(1);
     h.Frames(1);
     h.menu->Rate();
+    ASSERT_NE(h.OpenGate(), nullptr);
+    EXPECT_TRUE(h.app.urls.empty());
+    h.OpenGate()->OnAnswerButtonClicked(h.OpenGate()->RightAnswer());
     EXPECT_THAT(h.app.urls, ::testing::ElementsAre(std::string(MainManager::kStoreUrl)));
+}
+
+TEST(MainManager, AWrongAnswerToTheParentsCheckOpensNothing) {
+    ShellHarness h;
+    h.Start(1);
+    h.Frames(1);
+    h.menu->Rate();
+    h.OpenGate()->OnAnswerButtonClicked((h.OpenGate()->RightAnswer() + 1) % ParentsGate::kAnswerCount);
+    h.Frames(1);
+    EXPECT_EQ(h.OpenGate(), nullptr) << "a wrong answer closes the check";
+    EXPECT_TRUE(h.app.urls.empty());
+}
+
+TEST(MainManager, WithoutAParentsCheckTheStorePageStaysShut) {
+    ShellHarness h;
+    h.WithoutParentsCheck();
+    h.Start(1);
+    h.Frames(1);
+    h.menu->Rate();
+    h.Frames(1);
+    EXPECT_TRUE(h.app.urls.empty()) << "no check is no yes";
 }
 
 } // namespace

@@ -169,16 +169,38 @@ TEST(CaptureFlow, OnAndroidTheFileGoesToTheCacheTheGalleryAndTheShareSheetInThat
     h.ClickScreenshot();
     h.Idle(3);
     const std::string path = "/cache/(joined)/" + kName1;
-    EXPECT_EQ(h.lines,
-              (CallLines{kStorageRequest, "write " + path, "gallery album=ColoringBook name=" + kName1,
-                         "share file=" + path + " subject=ColoringBook text=" + kShareText}))
-        << Joined(h.lines);
+    const CallLines saved{kStorageRequest, "write " + path, "gallery album=ColoringBook name=" + kName1};
+    EXPECT_EQ(h.lines, saved) << "the gallery at once; the share sheet waits for a grown-up\n"
+                              << Joined(h.lines);
+    ASSERT_TRUE(h.PassGate()) << "the parents' check stands before the share sheet";
+    CallLines shared = saved;
+    shared.push_back("share file=" + path + " subject=ColoringBook text=" + kShareText);
+    EXPECT_EQ(h.lines, shared) << Joined(h.lines);
     ASSERT_EQ(h.gallery.images.size(), 1u);
     EXPECT_EQ(h.gallery.images[0], h.files.files[path]) << "the gallery gets the bytes written to the file";
     const auto named = std::find(h.log.lines.begin(), h.log.lines.end(), "Save screenshot " + kName1);
     ASSERT_NE(named, h.log.lines.end());
     ASSERT_NE(named + 1, h.log.lines.end());
     EXPECT_EQ(*(named + 1), "Android platform detected");
+}
+
+TEST(CaptureFlow, OnAndroidAClosedParentsCheckSharesNothingAndTheNextCaptureAsksAgain) {
+    CaptureHarness h(CaptureOptions::On(PlatformKind::Android));
+    h.ClickScreenshot();
+    h.Idle(3);
+    ASSERT_TRUE(h.CloseGate());
+    h.Idle(70);
+    auto shares = [&h] {
+        return std::count_if(h.lines.begin(), h.lines.end(),
+                             [](const std::string& l) { return l.starts_with("share"); });
+    };
+    EXPECT_EQ(shares(), 0) << Joined(h.lines);
+    EXPECT_EQ(h.gallery.images.size(), 1u) << "saving to the gallery does not wait for the check";
+    h.ClickScreenshot();
+    h.Idle(3);
+    ASSERT_TRUE(h.PassGate()) << "the second capture asks again";
+    EXPECT_EQ(shares(), 1) << Joined(h.lines);
+    EXPECT_EQ(h.lines.back().find("share file=/cache/(joined)/" + kName2), 0u) << Joined(h.lines);
 }
 
 TEST(CaptureFlow, FollowsTheTimelineFromThePressToTheWatermarkHidingOneSecondLater) {
@@ -251,6 +273,7 @@ TEST(CaptureFlow, SaveForPaintWithoutAnAlbumUsesMyScreenshots) {
     const Services& services = h.GetEngine().GetServices();
     services.routines->Start(h.Host(), ScreenshotManager::SaveForPaint(services, {0, 0, 16, 16}, "Shot"));
     h.Idle(2);
+    ASSERT_TRUE(h.PassGate());
     const std::string name = "Shot_1_05-03-24.jpg";
     const std::string path = "/cache/(joined)/" + name;
     EXPECT_EQ(h.lines, (CallLines{"write " + path, "gallery album=MyScreenshots name=" + name,

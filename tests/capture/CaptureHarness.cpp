@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/MusicController.h"
+#include "shell/ParentsGate.h"
 #include "tests/support/PictureRows.h"
 #include "tests/support/TestScene.h"
 
@@ -40,6 +41,8 @@ CaptureHarness::CaptureHarness(CaptureOptions options)
     engine_.SetShareSheet(&share);
     engine_.SetFileSystem(&files);
     engine_.SetJpegEncoder(&jpeg);
+    parents.Attach(engine_.GetServices());
+    engine_.SetParentsCheck(&parents);
     engine_.RegisterScene("CaptureTest", [this](SceneControl& scenes, const Services&) {
         if (options_.scene) {
             options_.scene(scenes);
@@ -113,6 +116,20 @@ void CaptureHarness::ClickScreenshot() {
     const Vec2 centre = kButtonRect.Center();
     session_.Press(centre);
     session_.Release();
+}
+
+bool CaptureHarness::TapGate(bool rightAnswer) {
+    const Services& services = engine_.GetServices();
+    const ParentsGate* gate = ParentsGateOpener::OpenGate(*services.scenes);
+    if (gate == nullptr) {
+        return false;
+    }
+    const SceneObject* button = services.scenes->FindObject(
+        rightAnswer ? "GateAnswer" + std::to_string(gate->RightAnswer()) : std::string("GateCloseButton"));
+    const Vec2 centre = services.ui->ScreenRect(*button).Center();
+    session_.Press(centre);
+    session_.Release();
+    return true;
 }
 
 void CaptureHarness::Drag(Vec2 from, Vec2 to, int steps) {

@@ -15,6 +15,7 @@
 #include "board/ColoringBookManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceCache.h"
+#include "shell/ParentsGateOpener.h"
 #include "tests/capture/RecordingPlugins.h"
 #include "tests/support/MemoryBacking.h"
 #include "tests/support/RecordingAudio.h"
@@ -75,6 +76,9 @@ public:
 
     // Press and release on the screenshot button; the click, and so frame F, is the release frame.
     void ClickScreenshot();
+    // Taps the right answer of the open parents' check, or its close button; false when none is open.
+    bool PassGate() { return TapGate(true); }
+    bool CloseGate() { return TapGate(false); }
     // A stroke on the board with the pointer, from press to release.
     void Drag(Vec2 from, Vec2 to, int steps);
     void Idle(int frames = 1) { session_.Wait(frames); }
@@ -98,9 +102,11 @@ public:
     RecordingFiles files{lines};
     TurboJpegEncoder jpeg;
     ZstdCompressor compressor;
+    ParentsGateOpener parents;
 
 private:
     void BuildBoardScene(SceneControl& scenes);
+    bool TapGate(bool rightAnswer);
 
     CaptureOptions options_;
     Engine engine_;

@@ -50,6 +50,8 @@ struct Launch {
     std::map<std::string, std::optional<std::string>> environment; // nullopt unsets the variable
     std::string folder; // the program's current folder, where its output files go
     ChildSetUp setUp{};
+    // A program (its full path) and its arguments that run the binary, e.g. a tracer; empty: none.
+    std::vector<std::string> wrapper = {};
 };
 
 // What the child may use; by default what this process may.
@@ -150,7 +152,8 @@ inline void WaitFor(pid_t child, const std::optional<double>& timeoutSeconds, Pr
 }
 
 inline ProcessResult RunProgram(const Launch& launch, const Bounds& bounds = {}) {
-    std::vector<std::string> argumentText{QUILLORY_BINARY};
+    std::vector<std::string> argumentText = launch.wrapper;
+    argumentText.emplace_back(QUILLORY_BINARY);
     argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<std::string> environmentText = ChildEnvironment(launch);
     std::vector<char*> argv;

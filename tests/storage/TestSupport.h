@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/App.h"
+#include "tests/support/TempFolder.h"
 
 namespace quillory::testing {
 
@@ -43,28 +44,6 @@ inline ::testing::AssertionResult SameBytes(std::span<const uint8_t> expected,
     out << ": expected " << int(*e) << ", got " << int(*a);
     return ::testing::AssertionFailure() << out.str();
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillory-storage-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const {
-        return std::filesystem::path(path_) / name;
-    }
-
-private:
-    std::string path_;
-};
 
 // Keeps every line written, so a test can count and read them.
 class RecordingLog : public Log {
