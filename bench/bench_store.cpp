@@ -3,19 +3,17 @@
 // same value written uncompressed into the same kind of store; counters give the on-disk bytes
 // per picture and the cost in memcpy times of the record. Also Base64 encode and decode beside a
 // memcpy of the canvas, and opening a store of 31 pictures.
-#include <unistd.h>
-
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
 #include "bench/MemcpyReference.h"
-#include "pixels/Base64.h"
 #include "engine/PreferenceCache.h"
+#include "pixels/Base64.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -25,7 +23,9 @@ namespace fs = std::filesystem;
 
 constexpr size_t kRecordCharacters = samples::kSheetBytes / 3 * 4;
 
-std::string PictureKey(int index) { return "ColoringList" + std::to_string(index); }
+std::string PictureKey(int index) {
+    return "ColoringList" + std::to_string(index);
+}
 
 // A distinct saved picture per index, a minute or two of colouring each.
 std::string Record(int index) {
@@ -42,6 +42,8 @@ public:
     ~BenchFolder() { fs::remove_all(path_); }
     BenchFolder(const BenchFolder&) = delete;
     BenchFolder& operator=(const BenchFolder&) = delete;
+    BenchFolder(BenchFolder&&) = delete;
+    BenchFolder& operator=(BenchFolder&&) = delete;
     std::string Path() const { return path_.string(); }
     uintmax_t DatabaseBytes() const { return fs::file_size(path_ / SqlitePreferenceFile::kFileName); }
 

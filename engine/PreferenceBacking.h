@@ -30,6 +30,14 @@ public:
     virtual std::vector<PreferenceEntry> Load() = 0;
     // True when every change is durable; false when none of them was written.
     virtual bool Store(std::span<const PreferenceChange> changes) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    PreferenceBacking() = default;
+    PreferenceBacking(const PreferenceBacking&) = default;
+    PreferenceBacking& operator=(const PreferenceBacking&) = default;
+    PreferenceBacking(PreferenceBacking&&) = default;
+    PreferenceBacking& operator=(PreferenceBacking&&) = default;
 };
 
 } // namespace quillory

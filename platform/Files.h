@@ -21,6 +21,14 @@ public:
     [[nodiscard]] virtual FileWriteResult WriteWholeFile(std::string_view path,
                                                          std::span<const uint8_t> bytes) = 0;
     virtual std::string JoinPath(std::string_view folder, std::string_view name) const = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    FileSystem() = default;
+    FileSystem(const FileSystem&) = default;
+    FileSystem& operator=(const FileSystem&) = default;
+    FileSystem(FileSystem&&) = default;
+    FileSystem& operator=(FileSystem&&) = default;
 };
 
 } // namespace quillory

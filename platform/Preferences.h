@@ -17,6 +17,14 @@ public:
     virtual void SetString(std::string_view key, std::string value) = 0;
     // Returns false when storage could not be written; the entries stay in memory either way.
     virtual bool Flush() = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    PreferenceStore() = default;
+    PreferenceStore(const PreferenceStore&) = default;
+    PreferenceStore& operator=(const PreferenceStore&) = default;
+    PreferenceStore(PreferenceStore&&) = default;
+    PreferenceStore& operator=(PreferenceStore&&) = default;
 };
 
 } // namespace quillory

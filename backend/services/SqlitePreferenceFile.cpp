@@ -1,13 +1,12 @@
 #include "backend/services/SqlitePreferenceFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <climits>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace quillory {
 namespace {
@@ -108,6 +107,11 @@ struct SqlitePreferenceFile::Connection {
     sqlite3_stmt* upsert = nullptr;
     std::string problem; // the last error, for the log line
 
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Connection(Connection&&) = delete;
+    Connection& operator=(Connection&&) = delete;
     ~Connection() {
         sqlite3_finalize(upsert);
         sqlite3_close_v2(db);
@@ -127,7 +131,9 @@ SqlitePreferenceFile::SqlitePreferenceFile(std::string folder, Compressor& compr
 
 SqlitePreferenceFile::~SqlitePreferenceFile() = default;
 
-std::string SqlitePreferenceFile::FilePath() const { return (fs::path(folder_) / kFileName).string(); }
+std::string SqlitePreferenceFile::FilePath() const {
+    return (fs::path(folder_) / kFileName).string();
+}
 
 std::vector<PreferenceEntry> SqlitePreferenceFile::Load() {
     std::vector<PreferenceEntry> entries;

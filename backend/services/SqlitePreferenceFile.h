@@ -32,6 +32,8 @@ public:
     ~SqlitePreferenceFile() override;
     SqlitePreferenceFile(const SqlitePreferenceFile&) = delete;
     SqlitePreferenceFile& operator=(const SqlitePreferenceFile&) = delete;
+    SqlitePreferenceFile(SqlitePreferenceFile&&) = delete;
+    SqlitePreferenceFile& operator=(SqlitePreferenceFile&&) = delete;
 
     // Opens the file (creating it, or moving an unreadable one aside) and reads every entry.
     std::vector<PreferenceEntry> Load() override;
