@@ -4,6 +4,7 @@
 // A quoted include names a project folder ("board/Dab.h"); an angle include names an outside
 // library by the header patterns of the table, or else the standard library, which all may use.
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,7 +79,9 @@ std::optional<Table> ReadTable(const fs::path& file) {
         } else if (cells.size() == 4 && Words(cells[1]).size() == 1) {
             const std::vector<std::string> uses = Words(cells[2]);
             const std::vector<std::string> libraries = Words(cells[3]);
-            table.levels.push_back({first[0], Words(cells[1])[0], {uses.begin(), uses.end()},
+            table.levels.push_back({first[0],
+                                    Words(cells[1])[0],
+                                    {uses.begin(), uses.end()},
                                     {libraries.begin(), libraries.end()}});
         } else {
             return std::nullopt; // a row of another shape: the table is not what the check thinks
@@ -154,8 +157,9 @@ public:
                 continue;
             }
             const std::string header = match[2];
-            const std::optional<std::string> forbidden =
-                match[1] == "\"" ? ForbiddenFolder(*level, relative, header) : ForbiddenLibrary(*level, header);
+            const std::optional<std::string> forbidden = match[1] == "\""
+                                                             ? ForbiddenFolder(*level, relative, header)
+                                                             : ForbiddenLibrary(*level, header);
             if (forbidden) {
                 std::cout << relative << ":" << number << ": " << level->folder << " may not include "
                           << *forbidden << "\n";
@@ -170,7 +174,8 @@ private:
     std::optional<std::string> ForbiddenFolder(const Level& level, const std::string& file,
                                                const std::string& header) const {
         std::string target = header;
-        if (header.find('/') == std::string::npos || header.rfind("../", 0) == 0 || header.rfind("./", 0) == 0) {
+        if (header.find('/') == std::string::npos || header.rfind("../", 0) == 0 ||
+            header.rfind("./", 0) == 0) {
             // Found beside the including file first.
             target = (fs::path(file).parent_path() / header).lexically_normal().generic_string();
         }
@@ -189,8 +194,9 @@ private:
 
     std::optional<std::string> ForbiddenLibrary(const Level& level, const std::string& header) const {
         for (const Library& library : table_.libraries) {
-            const bool named = std::any_of(library.patterns.begin(), library.patterns.end(),
-                                           [&](const std::string& pattern) { return Matches(header, pattern); });
+            const bool named =
+                std::any_of(library.patterns.begin(), library.patterns.end(),
+                            [&](const std::string& pattern) { return Matches(header, pattern); });
             if (named) {
                 if (level.libraries.contains("*") || level.libraries.contains(library.name)) {
                     return std::nullopt;
@@ -204,9 +210,7 @@ private:
     Table table_;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
+int CheckTree(int argc, char** argv) {
     if (argc != 2 && argc != 4) {
         std::cerr << "usage: quillory_level_check ROOT [--levels FILE]\n";
         return 2;
@@ -230,4 +234,16 @@ int main(int argc, char** argv) {
     }
     std::cout << "levels hold: " << files.size() << " files checked\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A folder that cannot be walked or read is a tree that cannot be checked, like a missing table.
+    try {
+        return CheckTree(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "quillory_level_check: " << error.what() << "\n";
+        return 2;
+    }
 }
