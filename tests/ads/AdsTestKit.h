@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -79,7 +80,7 @@ public:
         }
     }
     // Runs frames until the game clock has moved on by `seconds` from now.
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrameSeconds + 0.5)); }
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kFrameSeconds))); }
     // A press and a release at the middle of the object's rectangle on the screen.
     void Click(std::string_view name) { ClickAt(Platform().ui->ScreenRect(Find(name)).Center()); }
     void ClickAt(Vec2 at) {

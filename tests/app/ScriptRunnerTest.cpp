@@ -10,6 +10,7 @@
 #include "backend/sdl/OffscreenDrawer.h"
 #include "backend/services/PngFiles.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -62,7 +63,7 @@ protected:
     }
 
     RunOutcome RunText(
-        std::string_view text, AssetCheck missing = [] { return std::nullopt; }) {
+        std::string_view text, const AssetCheck& missing = [] { return std::nullopt; }) {
         return RunScript(context, ParseScript(text, SessionCommands()), "test.txt", missing);
     }
 
@@ -78,6 +79,9 @@ struct PointerCase {
     std::string script;
     std::vector<std::string> samples;
 };
+void PrintTo(const PointerCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"script", c.script}, testing::Field{"samples", c.samples});
+}
 
 class PointerCommands : public ScriptRunnerTest, public ::testing::WithParamInterface<PointerCase> {};
 

@@ -72,7 +72,8 @@ inline Picture FromRows(std::initializer_list<std::string_view> topFirst) {
         EXPECT_EQ(static_cast<int>(row.size()), picture.width) << "ragged row \"" << row << "\"";
         for (int x = 0; x < picture.width && x < static_cast<int>(row.size()); ++x) {
             const auto colour = SwatchOf(row[static_cast<size_t>(x)]);
-            std::copy(colour.begin(), colour.end(), picture.rgba.begin() + (y * picture.width + x) * 4);
+            std::copy(colour.begin(), colour.end(),
+                      picture.rgba.begin() + static_cast<ptrdiff_t>(y * picture.width + x) * 4);
         }
         --y;
     }

@@ -25,7 +25,8 @@ DrawList FullFrame(const std::shared_ptr<Texture>& texture) {
 void PaintRow(Texture& texture, int row, char symbol) {
     const auto colour = SwatchOf(symbol);
     for (int x = 0; x < texture.Width(); ++x) {
-        std::copy(colour.begin(), colour.end(), texture.Bytes().begin() + (row * texture.Width() + x) * 4);
+        std::copy(colour.begin(), colour.end(),
+                  texture.Bytes().begin() + static_cast<ptrdiff_t>(row * texture.Width() + x) * 4);
     }
 }
 

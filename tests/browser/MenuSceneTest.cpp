@@ -16,6 +16,7 @@
 #include "tests/board/BoardHarness.h"
 #include "tests/browser/BrowserTestKit.h"
 #include "tests/browser/ScrollListManagerProbe.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/MemoryBacking.h"
 #include "tests/support/RecordingAudio.h"
 
@@ -120,7 +121,11 @@ struct ReturnCase {
     bool coloringOpen;
     bool paintingOpen;
 };
-void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReturnCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"openKey", c.openKey},
+                       testing::Field{"coloringOpen", c.coloringOpen},
+                       testing::Field{"paintingOpen", c.paintingOpen});
+}
 
 class MenuReturn : public MenuScenes, public ::testing::WithParamInterface<ReturnCase> {};
 
@@ -137,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(MenuScenes, MenuReturn,
                                            ReturnCase{"from_a_page", "ColoringList3", true, false},
                                            ReturnCase{"from_a_sheet", "PaintingList11", false, true},
                                            ReturnCase{"foreign_key", "ColoringListX", false, false}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ReturnCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(MenuScenes, ColouringTilesFollowTheBoardsOutlineOrder) {
     OpenMenu();
@@ -213,6 +220,11 @@ struct TileCase {
     int expectedMaskTexIndex;
     const char* expectedId;
 };
+void PrintTo(const TileCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"tile", c.tile},
+                       testing::Field{"expectedMaskTexIndex", c.expectedMaskTexIndex},
+                       testing::Field{"expectedId", c.expectedId});
+}
 
 class MenuTile : public MenuScenes, public ::testing::WithParamInterface<TileCase> {};
 

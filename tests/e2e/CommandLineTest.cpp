@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::e2e {
 namespace {
@@ -35,6 +36,9 @@ struct BadOption {
     std::string name;
     std::vector<std::string> arguments;
 };
+void PrintTo(const BadOption& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"arguments", c.arguments});
+}
 
 class BadOptions : public E2eSession, public ::testing::WithParamInterface<BadOption> {};
 

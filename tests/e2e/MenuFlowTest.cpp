@@ -14,7 +14,8 @@ int RedInCentredTile(const PngPicture& shot) {
     for (int y = 200; y < 500; ++y) {     // rows counted from the bottom
         for (int x = 360; x < 920; ++x) { // the centred tile spans about 333 .. 947
             const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * static_cast<size_t>(shot.width) +
-                                           static_cast<size_t>(x)) * 4];
+                                           static_cast<size_t>(x)) *
+                                          4];
             red += p[0] > 200 && p[1] < 80 && p[2] < 80 ? 1 : 0;
         }
     }
@@ -49,10 +50,11 @@ screenshot home.png
     const int red = RedInCentredTile(ReadPicture("home.png"));
     EXPECT_GT(red, 2000) << "the centred tile shows the fourth page's new red fill";
 
-    const ProcessResult again = RunScriptText("wait 40\nclick ColoringMenuButton\nwait 30\nscreenshot again.png\n",
-                                              "1280x720");
+    const ProcessResult again =
+        RunScriptText("wait 40\nclick ColoringMenuButton\nwait 30\nscreenshot again.png\n", "1280x720");
     ASSERT_EQ(again.status, 0) << Printed(again);
-    EXPECT_NEAR(RedInCentredTile(ReadPicture("again.png")), red, red / 50)
+    const int tolerance = red / 50; // 2 % of the red pixels, whole pixels
+    EXPECT_NEAR(RedInCentredTile(ReadPicture("again.png")), red, tolerance)
         << "a fresh start remembers the tile and its thumbnail";
 }
 

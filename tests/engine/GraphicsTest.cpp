@@ -6,6 +6,7 @@
 #include "engine/CpuGraphics.h"
 #include "tests/engine/EngineTestKit.h"
 #include "tests/engine/PictureRows.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -77,7 +78,10 @@ struct OutOfRangeCase {
     RectInt area;
     int dx;
     int dy;
-    friend void PrintTo(const OutOfRangeCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const OutOfRangeCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"area", c.area}, testing::Field{"dx", c.dx},
+                           testing::Field{"dy", c.dy});
+    }
 };
 
 class ReadPixelsOutOfRangeTest : public ::testing::TestWithParam<OutOfRangeCase> {};

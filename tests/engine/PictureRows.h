@@ -72,8 +72,8 @@ inline std::string Describe(std::span<const uint8_t> bytes, int width, int heigh
         for (int x = 0; x < width; ++x) {
             for (int c = 0; c < channels; ++c) {
                 char hex[3];
-                std::snprintf(hex, sizeof hex, "%02x",
-                              bytes[static_cast<size_t>((y * width + x) * channels + c)]);
+                const int at = (y * width + x) * channels + c;
+                std::snprintf(hex, sizeof hex, "%02x", bytes[static_cast<size_t>(at)]);
                 out += hex;
             }
             out += ' ';

@@ -1,12 +1,12 @@
 #include "pixels/Base64.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -15,13 +15,18 @@ namespace {
 using testing::CaseName;
 using testing::SameBytes;
 
-std::vector<uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> BytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 struct VectorCase {
     std::string name;
     std::string plain;
     std::string encoded;
 };
+void PrintTo(const VectorCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"plain", c.plain}, testing::Field{"encoded", c.encoded});
+}
 
 class Base64Vectors : public ::testing::TestWithParam<VectorCase> {};
 
@@ -47,6 +52,9 @@ struct InvalidCase {
     std::string name;
     std::string text;
 };
+void PrintTo(const InvalidCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"text", c.text});
+}
 
 class Base64Invalid : public ::testing::TestWithParam<InvalidCase> {};
 

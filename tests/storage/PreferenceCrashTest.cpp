@@ -1,21 +1,20 @@
 // A real crash in the middle of a flush: a child process flushes generation after generation of
 // large entries and is killed with SIGKILL; the store it leaves must open with every entry at one
 // and the same generation, the last one flushed or the one being flushed when it died.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <string>
-#include <thread>
-
 #include <gtest/gtest.h>
+#include <signal.h> // NOLINT(modernize-deprecated-headers): kill() is POSIX, not in <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
-#include "pixels/Base64.h"
 #include "engine/PreferenceCache.h"
+#include "pixels/Base64.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -27,7 +26,9 @@ using testing::TempFolder;
 constexpr int kKeys = 10;
 constexpr size_t kValueBytes = 400'000; // random bytes per entry, about 530 KB of Base64
 
-std::string KeyOf(int key) { return "ColoringList" + std::to_string(key); }
+std::string KeyOf(int key) {
+    return "ColoringList" + std::to_string(key);
+}
 
 // Each key's text for one generation: a tag naming both, then the key's noise turned by a
 // generation-dependent amount, so no two generations share a value.
@@ -71,6 +72,10 @@ struct CrashCase {
     int flushesBeforeKill;   // durable generations the parent waits for
     int microsecondsInFlush; // then lets the next flush run this long before killing
 };
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"flushesBeforeKill", c.flushesBeforeKill},
+                       testing::Field{"microsecondsInFlush", c.microsecondsInFlush});
+}
 
 class PreferenceCrash : public ::testing::TestWithParam<CrashCase> {};
 

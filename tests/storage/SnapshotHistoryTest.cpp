@@ -1,12 +1,12 @@
 #include "pixels/SnapshotHistory.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "backend/services/ZstdCompressor.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -20,6 +20,9 @@ struct CanvasCase {
     int width;
     std::vector<uint8_t> pixels;
 };
+void PrintTo(const CanvasCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"width", c.width});
+}
 
 std::vector<CanvasCase> CanvasCases() {
     return {
@@ -27,7 +30,7 @@ std::vector<CanvasCase> CanvasCases() {
         {"FewStrokes", samples::kSheetWidth, samples::FewStrokes().pixels},
         {"BusyPicture", samples::kSheetWidth, samples::BusyPicture().pixels},
         {"RandomBytes", samples::kSheetWidth, samples::RandomBytes(samples::kSheetBytes, 3)},
-        {"Tiny3x3", 3, samples::RandomBytes(3 * 3 * 4, 5)},
+        {"Tiny3x3", 3, samples::RandomBytes(size_t{3} * 3 * 4, 5)},
     };
 }
 
@@ -89,7 +92,9 @@ public:
 constexpr size_t kTinyBytes = 16;
 
 // A tiny canvas whose every byte is the snapshot's number, so a restored one names itself.
-std::vector<uint8_t> Numbered(int number) { return std::vector<uint8_t>(kTinyBytes, uint8_t(number)); }
+std::vector<uint8_t> Numbered(int number) {
+    return std::vector<uint8_t>(kTinyBytes, uint8_t(number));
+}
 
 int NumberOf(SnapshotHistory& history, int index) {
     std::vector<uint8_t> canvas(kTinyBytes);
@@ -98,6 +103,7 @@ int NumberOf(SnapshotHistory& history, int index) {
 
 std::vector<int> Numbers(SnapshotHistory& history) {
     std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(history.Count()));
     for (int i = 0; i < history.Count(); ++i) {
         numbers.push_back(NumberOf(history, i));
     }
@@ -127,6 +133,12 @@ struct TrimCase {
     int dropped; // expected
     std::vector<int> left;
 };
+void PrintTo(const TrimCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"count", c.count},
+                       testing::Field{"budgetBytes", c.budgetBytes},
+                       testing::Field{"currentIndex", c.currentIndex}, testing::Field{"dropped", c.dropped},
+                       testing::Field{"left", c.left});
+}
 
 class HistoryTrim : public ::testing::TestWithParam<TrimCase> {};
 
@@ -193,6 +205,9 @@ struct DamageCase {
     std::string name;
     Spoiling::Damage damage;
 };
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 class HistoryDamage : public ::testing::TestWithParam<DamageCase> {};
 

@@ -1,18 +1,17 @@
 #include "backend/services/SqlitePreferenceFile.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
-
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "backend/services/ZstdCompressor.h"
-#include "pixels/Base64.h"
 #include "engine/PreferenceCache.h"
+#include "pixels/Base64.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -49,13 +48,18 @@ void WriteWholeFile(const fs::path& path, std::string_view bytes) {
         .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string AsText(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 struct ValueCase {
     std::string name;
     std::string key;
     PreferenceValue value;
 };
+void PrintTo(const ValueCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"key", c.key}, testing::Field{"value", c.value});
+}
 
 std::vector<ValueCase> ValueCases() {
     return {
@@ -65,7 +69,7 @@ std::vector<ValueCase> ValueCases() {
         {"Largest", "ColoringList", INT_MAX},
         {"EmptyString", "empty", std::string()},
         {"ShortString", "name", std::string("Quillory")},
-        {"BinaryWithNul", "binary", std::string("\0\xff\xfe not UTF-8 \0", 16)},
+        {"BinaryWithNul", "binary", std::string("\0\xff\xfe not UTF-8 \0\0", 16)},
         {"UnicodeKey", "Malbuch-\xc3\xbc-3", std::string("Bl\xc3\xa4tter")},
         {"WhiteCanvasRecord", "ColoringList0", EncodeBase64(samples::Sheet{}.pixels)},
         {"BusyCanvasRecord", "ColoringList1", EncodeBase64(samples::BusyPicture().pixels)},
@@ -175,6 +179,9 @@ struct DamageCase {
     // Turns the bytes of a good database with a few entries into the damaged file.
     std::string (*damage)(const std::string& good);
 };
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 class StoreDamage : public ::testing::TestWithParam<DamageCase> {};
 

@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/App.h"
 
@@ -58,6 +57,8 @@ public:
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder(TempFolder&&) = delete;
+    TempFolder& operator=(TempFolder&&) = delete;
     const std::string& Path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const {
         return std::filesystem::path(path_) / name;
@@ -94,7 +95,9 @@ namespace {
 // Case tables print as their names in failure messages instead of as raw bytes.
 template <typename Case>
 requires std::same_as<decltype(Case::name), std::string>
-void PrintTo(const Case& testCase, std::ostream* out) { *out << testCase.name; }
+void PrintTo(const Case& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
 
 } // namespace
 } // namespace quillory
