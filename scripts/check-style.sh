@@ -26,9 +26,10 @@ quillory_install_missing "${QUILLORY_STYLE_PACKAGES[@]}"
 
 # The settings are pinned for version 14; another version may lay out or report differently.
 warn_unless_14() {
-    local tool="$1"
-    if ! "$tool" --version | grep -q "version 14\."; then
-        echo "note: $tool is not version 14 ($("$tool" --version | head -n 1)); results may differ" >&2
+    local tool="$1" version
+    version="$("$tool" --version)"
+    if [[ "$version" != *"version 14."* ]]; then
+        echo "note: $tool is not version 14 (${version%%$'\n'*}); results may differ" >&2
     fi
 }
 
