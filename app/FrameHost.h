@@ -18,6 +18,14 @@ public:
     // Runs one engine frame with this pointer sample.
     virtual FrameStatus RunFrame(const PointerState& pointer) = 0;
     virtual FrameDrawer& Drawer() = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    FrameHost() = default;
+    FrameHost(const FrameHost&) = default;
+    FrameHost& operator=(const FrameHost&) = default;
+    FrameHost(FrameHost&&) = default;
+    FrameHost& operator=(FrameHost&&) = default;
 };
 
 } // namespace quillory

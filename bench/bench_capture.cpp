@@ -118,7 +118,7 @@ void BM_CaptureWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureWrite)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-BENCHMARK(bench::MemcpyBenchmark)->Arg(1280 * 720 * 4)->Arg(1920 * 1080 * 4);
+BENCHMARK(bench::MemcpyBenchmark)->Arg(int64_t{1280} * 720 * 4)->Arg(int64_t{1920} * 1080 * 4);
 
 } // namespace
 } // namespace quillory

@@ -44,8 +44,10 @@ DrawList BoardFrame(const std::shared_ptr<Texture>& canvas) {
         RectItem({0, 0, kScreenWidth, kScreenHeight}, Picture(kCanvasWidth, kCanvasHeight, 0)));
     const auto icon = Picture(96, 96, 200);
     for (int i = 0; i < 30; ++i) {
-        const float x = static_cast<float>(i % 10) * 120.0f + 20.0f;
-        const float y = static_cast<float>(i / 10) * 120.0f + 20.0f;
+        const int column = i % 10;
+        const int row = i / 10;
+        const float x = static_cast<float>(column) * 120.0f + 20.0f;
+        const float y = static_cast<float>(row) * 120.0f + 20.0f;
         list.items.push_back(RectItem({x - 6, y - 6, 96, 96}, nullptr, {0.8f, 0.8f, 0.85f, 1.0f}));
         list.items.push_back(RectItem({x, y, 84, 84}, icon));
     }

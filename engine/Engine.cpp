@@ -34,6 +34,10 @@ struct Engine::Impl : ObjectEvents {
         world.SetEvents(this);
     }
 
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    Impl(Impl&&) = delete;
+    Impl& operator=(Impl&&) = delete;
     ~Impl() override {
         // Components still get their OnDestroy when the engine goes away.
         world.DestroySceneObjects();

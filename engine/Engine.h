@@ -46,6 +46,8 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+    Engine(Engine&&) = delete;
+    Engine& operator=(Engine&&) = delete;
 
     // Scenes get build indices in registration order, from 0.
     void RegisterScene(std::string name, SceneBuilder builder);

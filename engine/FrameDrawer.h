@@ -15,6 +15,14 @@ public:
     virtual bool ReadFrame(RenderTarget& target) = 0;
     // Shows the drawn frame (a window flips, an offscreen drawer does nothing).
     virtual void Present() = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    FrameDrawer() = default;
+    FrameDrawer(const FrameDrawer&) = default;
+    FrameDrawer& operator=(const FrameDrawer&) = default;
+    FrameDrawer(FrameDrawer&&) = default;
+    FrameDrawer& operator=(FrameDrawer&&) = default;
 };
 
 } // namespace quillory

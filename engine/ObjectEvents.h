@@ -19,6 +19,14 @@ public:
     virtual void Destroyed(EngineObject& object) = 0;
     // Called for each object just before it is freed; its components are still there.
     virtual void Freeing(EngineObject& object) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    ObjectEvents() = default;
+    ObjectEvents(const ObjectEvents&) = default;
+    ObjectEvents& operator=(const ObjectEvents&) = default;
+    ObjectEvents(ObjectEvents&&) = default;
+    ObjectEvents& operator=(ObjectEvents&&) = default;
 };
 
 } // namespace quillory

@@ -59,6 +59,14 @@ public:
     // True when every change is durable; false when none of them was written. Storage that could
     // not be written before is tried again at every call, an empty one included.
     virtual bool Store(std::span<const PreferenceChange> changes) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    PreferenceBacking() = default;
+    PreferenceBacking(const PreferenceBacking&) = default;
+    PreferenceBacking& operator=(const PreferenceBacking&) = default;
+    PreferenceBacking(PreferenceBacking&&) = default;
+    PreferenceBacking& operator=(PreferenceBacking&&) = default;
 };
 
 } // namespace quillory

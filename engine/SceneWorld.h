@@ -16,8 +16,11 @@ struct Services;
 class SceneWorld {
 public:
     explicit SceneWorld(const Services& services) : services_(services) {}
+    ~SceneWorld() = default;
     SceneWorld(const SceneWorld&) = delete;
     SceneWorld& operator=(const SceneWorld&) = delete;
+    SceneWorld(SceneWorld&&) = delete;
+    SceneWorld& operator=(SceneWorld&&) = delete;
 
     void SetEvents(ObjectEvents* events) { events_ = events; }
     const Services& GetServices() const { return services_; }

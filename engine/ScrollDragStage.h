@@ -35,7 +35,7 @@ public:
 
 private:
     struct Sample {
-        double time;
+        double time = 0.0;
         Vec2 position;
     };
     struct Drag {

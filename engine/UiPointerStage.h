@@ -23,6 +23,14 @@ public:
     virtual void Forget(const SceneObject& object) = 0;
     // Another stage took the press under way over (a drag began): nothing may come of it here.
     virtual void CancelPress() {}
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    UiPointerStage() = default;
+    UiPointerStage(const UiPointerStage&) = default;
+    UiPointerStage& operator=(const UiPointerStage&) = default;
+    UiPointerStage(UiPointerStage&&) = default;
+    UiPointerStage& operator=(UiPointerStage&&) = default;
 };
 
 } // namespace quillory

@@ -33,6 +33,8 @@ public:
     ~WorkerPool() override;
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
+    WorkerPool(WorkerPool&&) = delete;
+    WorkerPool& operator=(WorkerPool&&) = delete;
 
     // min(4, hardware threads - 1), at least 1: the main thread keeps a core of its own.
     static int DefaultThreadCount();

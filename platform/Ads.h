@@ -45,6 +45,14 @@ public:
     // order. `subscriber` says whose handlers they are, so one that goes away can take them along.
     virtual void Subscribe(InterstitialEvent event, const void* subscriber, InterstitialHandler handler) = 0;
     virtual void Unsubscribe(const void* subscriber) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    AdNetwork() = default;
+    AdNetwork(const AdNetwork&) = default;
+    AdNetwork& operator=(const AdNetwork&) = default;
+    AdNetwork(AdNetwork&&) = default;
+    AdNetwork& operator=(AdNetwork&&) = default;
 };
 
 } // namespace quillory

@@ -20,6 +20,14 @@ public:
     virtual std::string PersistentDataFolder() const = 0;
     virtual std::string TemporaryCacheFolder() const = 0;
     virtual PlatformKind Kind() const = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    AppServices() = default;
+    AppServices(const AppServices&) = default;
+    AppServices& operator=(const AppServices&) = default;
+    AppServices(AppServices&&) = default;
+    AppServices& operator=(AppServices&&) = default;
 };
 
 class Log {
@@ -29,6 +37,14 @@ public:
     void Info(std::string_view message) { Write(LogLevel::Info, message); }
     void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    Log() = default;
+    Log(const Log&) = default;
+    Log& operator=(const Log&) = default;
+    Log(Log&&) = default;
+    Log& operator=(Log&&) = default;
 };
 
 } // namespace quillory

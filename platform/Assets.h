@@ -17,6 +17,14 @@ public:
     // An RGBA texture, row 0 the picture's bottom row; nullptr when the file cannot be read.
     virtual std::shared_ptr<Texture> LoadTexture(std::string_view relativePath) = 0;
     virtual std::shared_ptr<AudioClip> LoadClip(std::string_view relativePath) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    AssetLoader() = default;
+    AssetLoader(const AssetLoader&) = default;
+    AssetLoader& operator=(const AssetLoader&) = default;
+    AssetLoader(AssetLoader&&) = default;
+    AssetLoader& operator=(AssetLoader&&) = default;
 };
 
 } // namespace quillory

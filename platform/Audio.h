@@ -23,6 +23,14 @@ public:
     virtual void PlayOneShot(const AudioClip& clip) = 0;
     // Starts a clip looping as background music; it follows the listener volume.
     virtual void PlayLoop(const AudioClip& clip) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    Audio() = default;
+    Audio(const Audio&) = default;
+    Audio& operator=(const Audio&) = default;
+    Audio(Audio&&) = default;
+    Audio& operator=(Audio&&) = default;
 };
 
 // The component the app plays its sounds on.

@@ -19,6 +19,14 @@ public:
     // after the job has finished and after every completion posted earlier. Neither may throw.
     // Should the engine go away first, the job finishes or is skipped and the completion is dropped.
     virtual void Post(std::function<void()> job, std::function<void()> completion) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    BackgroundWork() = default;
+    BackgroundWork(const BackgroundWork&) = default;
+    BackgroundWork& operator=(const BackgroundWork&) = default;
+    BackgroundWork(BackgroundWork&&) = default;
+    BackgroundWork& operator=(BackgroundWork&&) = default;
 };
 
 // Posts a job that makes a value and a completion that receives it on the main thread, moved, not

@@ -14,6 +14,14 @@ class Calendar {
 public:
     virtual ~Calendar() = default;
     virtual LocalDate Today() const = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    Calendar() = default;
+    Calendar(const Calendar&) = default;
+    Calendar& operator=(const Calendar&) = default;
+    Calendar(Calendar&&) = default;
+    Calendar& operator=(Calendar&&) = default;
 };
 
 } // namespace quillory

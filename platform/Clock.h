@@ -11,6 +11,14 @@ public:
     virtual double SinceStart() const = 0;
     // Seconds of game time between the previous frame and this one.
     virtual double FrameDelta() const = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    Clock() = default;
+    Clock(const Clock&) = default;
+    Clock& operator=(const Clock&) = default;
+    Clock(Clock&&) = default;
+    Clock& operator=(Clock&&) = default;
 };
 
 class RandomSource {
@@ -18,6 +26,14 @@ public:
     virtual ~RandomSource() = default;
     // A uniformly distributed integer with min <= n < max; min when max <= min.
     virtual int Range(int min, int max) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    RandomSource() = default;
+    RandomSource(const RandomSource&) = default;
+    RandomSource& operator=(const RandomSource&) = default;
+    RandomSource(RandomSource&&) = default;
+    RandomSource& operator=(RandomSource&&) = default;
 };
 
 } // namespace quillory

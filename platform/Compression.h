@@ -15,6 +15,14 @@ public:
     virtual std::vector<uint8_t> Compress(std::span<const uint8_t> data) = 0;
     // Writes exactly destination.size() bytes; false when the block is damaged or of another size.
     virtual bool Decompress(std::span<const uint8_t> block, std::span<uint8_t> destination) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    Compressor() = default;
+    Compressor(const Compressor&) = default;
+    Compressor& operator=(const Compressor&) = default;
+    Compressor(Compressor&&) = default;
+    Compressor& operator=(Compressor&&) = default;
 };
 
 } // namespace quillory

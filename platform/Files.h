@@ -25,6 +25,14 @@ public:
     // would replace it; false when the name is free or cannot be looked up.
     virtual bool Exists(std::string_view path) const = 0;
     virtual std::string JoinPath(std::string_view folder, std::string_view name) const = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    FileSystem() = default;
+    FileSystem(const FileSystem&) = default;
+    FileSystem& operator=(const FileSystem&) = default;
+    FileSystem(FileSystem&&) = default;
+    FileSystem& operator=(FileSystem&&) = default;
 };
 
 } // namespace quillory

@@ -13,6 +13,14 @@ public:
     virtual ~GalleryService() = default;
     virtual void SaveImage(std::span<const uint8_t> encodedImage, std::string_view album,
                            std::string_view fileName) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    GalleryService() = default;
+    GalleryService(const GalleryService&) = default;
+    GalleryService& operator=(const GalleryService&) = default;
+    GalleryService(GalleryService&&) = default;
+    GalleryService& operator=(GalleryService&&) = default;
 };
 
 } // namespace quillory

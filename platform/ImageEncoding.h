@@ -14,6 +14,14 @@ public:
     virtual ~JpegEncoder() = default;
     // quality 1..100. Empty when the picture cannot be encoded (no pixels, or the codec failed).
     virtual std::vector<uint8_t> Encode(const Texture& picture, int quality) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    JpegEncoder() = default;
+    JpegEncoder(const JpegEncoder&) = default;
+    JpegEncoder& operator=(const JpegEncoder&) = default;
+    JpegEncoder(JpegEncoder&&) = default;
+    JpegEncoder& operator=(JpegEncoder&&) = default;
 };
 
 } // namespace quillory

@@ -16,6 +16,14 @@ class Input {
 public:
     virtual ~Input() = default;
     virtual const PointerState& Pointer() const = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    Input() = default;
+    Input(const Input&) = default;
+    Input& operator=(const Input&) = default;
+    Input(Input&&) = default;
+    Input& operator=(Input&&) = default;
 };
 
 } // namespace quillory

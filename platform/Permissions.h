@@ -21,6 +21,14 @@ public:
     virtual PermissionResult RequestOne(std::string_view name) = 0;
     // Opens the system page where the user can grant this app's permissions; returns at once.
     virtual void OpenAppSettings() = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    PermissionService() = default;
+    PermissionService(const PermissionService&) = default;
+    PermissionService& operator=(const PermissionService&) = default;
+    PermissionService(PermissionService&&) = default;
+    PermissionService& operator=(PermissionService&&) = default;
 };
 
 } // namespace quillory

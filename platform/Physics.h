@@ -30,10 +30,19 @@ public:
     virtual ~Physics() = default;
 
     // The nearest hit of the ray on active mesh colliders whose object's layer bit is in layerMask.
-    virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
+    virtual bool Raycast(const Ray& ray, RaycastHit& hit,
+                         float maxDistance = std::numeric_limits<float>::infinity(),
                          int layerMask = kDefaultRaycastLayers) = 0;
     // The first active 2D collider containing the world point (x, y), or nullptr.
     virtual BoxCollider2D* OverlapPoint2D(Vec2 worldPoint) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    Physics() = default;
+    Physics(const Physics&) = default;
+    Physics& operator=(const Physics&) = default;
+    Physics(Physics&&) = default;
+    Physics& operator=(Physics&&) = default;
 };
 
 } // namespace quillory

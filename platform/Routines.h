@@ -20,7 +20,9 @@ public:
         WaitKind wait = WaitKind::None;
         double seconds = 0.0; // for WaitKind::Seconds: how long, in seconds of game time
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -65,8 +67,7 @@ private:
 };
 
 namespace detail {
-template <WaitKind Kind>
-struct WaitFor {
+template <WaitKind Kind> struct WaitFor {
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle handle) const noexcept {
@@ -91,6 +92,14 @@ public:
     virtual void Start(Component& owner, Routine routine) = 0;
     // After the given seconds of game time, calls owner.OnNamedCall(name) (if owner still lives).
     virtual void CallLater(Component& owner, std::string name, double seconds) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    RoutineRunner() = default;
+    RoutineRunner(const RoutineRunner&) = default;
+    RoutineRunner& operator=(const RoutineRunner&) = default;
+    RoutineRunner(RoutineRunner&&) = default;
+    RoutineRunner& operator=(RoutineRunner&&) = default;
 };
 
 } // namespace quillory

@@ -27,8 +27,7 @@ public:
     virtual void ForEachObject(const std::function<void(SceneObject&)>& visit) const = 0;
 
     // The first component of type T found in that order, or nullptr.
-    template <typename T>
-    T* FindFirst() const {
+    template <typename T> T* FindFirst() const {
         T* found = nullptr;
         ForEachObject([&found](SceneObject& object) {
             if (found == nullptr) {
@@ -61,6 +60,14 @@ public:
         });
         return found;
     }
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    SceneControl() = default;
+    SceneControl(const SceneControl&) = default;
+    SceneControl& operator=(const SceneControl&) = default;
+    SceneControl(SceneControl&&) = default;
+    SceneControl& operator=(SceneControl&&) = default;
 };
 
 } // namespace quillory

@@ -50,6 +50,14 @@ public:
     ShareRequest NewRequest() { return ShareRequest(*this); }
     // Shows the sheet for a finished request.
     virtual void Open(const ShareRequest& request) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    ShareSheet() = default;
+    ShareSheet(const ShareSheet&) = default;
+    ShareSheet& operator=(const ShareSheet&) = default;
+    ShareSheet(ShareSheet&&) = default;
+    ShareSheet& operator=(ShareSheet&&) = default;
 };
 
 inline void ShareRequest::Share() const {

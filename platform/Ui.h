@@ -23,7 +23,8 @@ struct Sprite {
 
     static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f}) {
         auto sprite = std::make_shared<Sprite>();
-        sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+        sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->Width()),
+                        static_cast<float>(texture->Height())};
         sprite->texture = std::move(texture);
         sprite->pivot = pivot;
         return sprite;
@@ -99,6 +100,14 @@ public:
     virtual std::vector<SceneObject*> ElementsUnder(Vec2 screenPoint) const = 0;
     // The object's rectangle on the screen, in pixels, origin bottom-left, scales applied.
     virtual RectF ScreenRect(const SceneObject& object) const = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    UiQuery() = default;
+    UiQuery(const UiQuery&) = default;
+    UiQuery& operator=(const UiQuery&) = default;
+    UiQuery(UiQuery&&) = default;
+    UiQuery& operator=(UiQuery&&) = default;
 };
 
 class UiRaycaster : public Component {

@@ -11,7 +11,7 @@ constexpr float kGapShare = 0.14f;     // of a button
 } // namespace
 
 BoardLayout::BoardLayout(float width, float height, int colourCount)
-    : width_(width), height_(height), button_(std::min(width, height) * kButtonShare), gap_(button_ * kGapShare),
+    : width_(width), button_(std::min(width, height) * kButtonShare), gap_(button_ * kGapShare),
       colourCount_(colourCount) {
     coloursPerRow_ = std::max(1, PerRow(width_ - 2.0f * (button_ + 3.0f * gap_)));
     colourRows_ = (colourCount_ + coloursPerRow_ - 1) / coloursPerRow_;

@@ -35,7 +35,6 @@ private:
     int PerRow(float available) const;
 
     float width_;
-    float height_;
     float button_;
     float gap_;
     int colourCount_;

@@ -146,8 +146,8 @@ private:
     // Coming home from the board, the child lands on the panel of the picture just painted, where
     // its carousel shows that tile; at launch the menu itself shows.
     void ReopenLastPanel(SceneObject& back) const {
-        const std::string& key = ColoringBookManager::ID;
-        auto openedFrom = [&key](std::string_view prefix) {
+        auto openedFrom = [](std::string_view prefix) {
+            const std::string& key = ColoringBookManager::ID;
             return key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0 &&
                    std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()), key.end(),
                                [](char c) { return c >= '0' && c <= '9'; });
@@ -175,7 +175,7 @@ private:
         return *back;
     }
 
-    SceneObject& Panel(const PanelContent& panel);
+    SceneObject& Panel(const PanelContent& content);
     ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, Vec2 cell);
     void Tiles(ScrollListManager& list, const PanelContent& content, Vec2 cell);
     void StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content);

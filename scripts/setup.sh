@@ -11,12 +11,20 @@ QUILLORY_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     strace
 )
+# The style check's tools (scripts/check-style.sh), pinned by .clang-format and .clang-tidy to
+# version 14, which is what Debian 12 ships. Kept apart so that run.sh does not install them.
+QUILLORY_STYLE_PACKAGES=(clang-format clang-tidy)
 
 quillory_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
+# quillory_install_missing [package...]: the packages named, or QUILLORY_PACKAGES.
 quillory_install_missing() {
+    local wanted=("$@")
+    if [ ${#wanted[@]} -eq 0 ]; then
+        wanted=("${QUILLORY_PACKAGES[@]}")
+    fi
     local missing=()
-    for package in "${QUILLORY_PACKAGES[@]}"; do
+    for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi

@@ -29,7 +29,7 @@ private:
         bool gone = false; // unsubscribed while a delivery was running
     };
     struct Posted {
-        InterstitialEvent event;
+        InterstitialEvent event{};
         AdError error;
     };
 

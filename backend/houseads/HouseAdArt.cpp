@@ -39,7 +39,7 @@ std::shared_ptr<Sprite> Picture(AssetLoader& assets, std::string_view path) {
 }
 
 // A white page with its outline over it, as a tile in the menu shows one.
-void PageTile(SceneControl& scenes, std::string name, SceneObject& parent, const Box& box,
+void PageTile(SceneControl& scenes, const std::string& name, SceneObject& parent, const Box& box,
               const std::shared_ptr<Sprite>& page) {
     SceneObject& tile = Element(scenes, name, parent, box, kWhite);
     tile.Get<UiImage>()->raycastTarget = false;

@@ -36,6 +36,8 @@ public:
     ~HouseAdNetwork() override;
     HouseAdNetwork(const HouseAdNetwork&) = delete;
     HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
+    HouseAdNetwork(HouseAdNetwork&&) = delete;
+    HouseAdNetwork& operator=(HouseAdNetwork&&) = delete;
 
     // The engine's services, which the ads are made with. Like every device service, the network
     // outlives the engine; if it goes first all the same, it takes its ads off the screen.

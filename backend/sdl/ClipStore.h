@@ -13,6 +13,14 @@ public:
     virtual ~ClipStore() = default;
     // The new clip's id; nullopt when the file is missing or is not a sound that can be decoded.
     virtual std::optional<int> StoreClip(const std::string& path) = 0;
+
+protected:
+    // Copied or moved only as a whole implementation, never sliced through the interface.
+    ClipStore() = default;
+    ClipStore(const ClipStore&) = default;
+    ClipStore& operator=(const ClipStore&) = default;
+    ClipStore(ClipStore&&) = default;
+    ClipStore& operator=(ClipStore&&) = default;
 };
 
 } // namespace quillory

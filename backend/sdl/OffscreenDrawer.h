@@ -18,6 +18,8 @@ public:
     ~OffscreenDrawer() override;
     OffscreenDrawer(const OffscreenDrawer&) = delete;
     OffscreenDrawer& operator=(const OffscreenDrawer&) = delete;
+    OffscreenDrawer(OffscreenDrawer&&) = delete;
+    OffscreenDrawer& operator=(OffscreenDrawer&&) = delete;
 
     // False when SDL could not make the surface or renderer; Error() then says why.
     bool Ready() const { return drawer_ != nullptr; }

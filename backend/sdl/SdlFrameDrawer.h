@@ -25,6 +25,8 @@ public:
     ~SdlFrameDrawer() override;
     SdlFrameDrawer(const SdlFrameDrawer&) = delete;
     SdlFrameDrawer& operator=(const SdlFrameDrawer&) = delete;
+    SdlFrameDrawer(SdlFrameDrawer&&) = delete;
+    SdlFrameDrawer& operator=(SdlFrameDrawer&&) = delete;
 
     // False when the window's target texture could not be made; the drawer then draws nothing.
     bool Ready() const { return target_ == FrameTarget::RendererOutput || frameTexture_ != nullptr; }

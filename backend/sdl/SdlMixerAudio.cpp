@@ -38,8 +38,7 @@ void SdlMixerAudio::ChunkFree::operator()(Mix_Chunk* chunk) const {
     Mix_FreeChunk(chunk);
 }
 
-SdlMixerAudio::SdlMixerAudio(Log* log) : log_(log) {
-    open_ = OpenMixer();
+SdlMixerAudio::SdlMixerAudio(Log* log) : log_(log), open_(OpenMixer()) {
     if (!open_) {
         // Machines without a sound card (servers, CI) still run the app: the dummy driver takes
         // the mix and drops it. Overriding is needed because an environment variable beats a hint.

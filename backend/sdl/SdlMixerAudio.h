@@ -27,6 +27,8 @@ public:
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
     SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
+    SdlMixerAudio(SdlMixerAudio&&) = delete;
+    SdlMixerAudio& operator=(SdlMixerAudio&&) = delete;
 
     // False only when not even the dummy output opened: then nothing plays, clips still load.
     bool Ready() const { return open_; }

@@ -20,6 +20,8 @@ public:
     ~SdlTextureCache();
     SdlTextureCache(const SdlTextureCache&) = delete;
     SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+    SdlTextureCache(SdlTextureCache&&) = delete;
+    SdlTextureCache& operator=(SdlTextureCache&&) = delete;
 
     // The SDL texture showing the Texture's committed bytes, or nullptr if SDL cannot make one.
     SDL_Texture* Prepare(const std::shared_ptr<Texture>& texture);

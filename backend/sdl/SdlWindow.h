@@ -21,6 +21,8 @@ public:
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
+    SdlWindow(SdlWindow&&) = delete;
+    SdlWindow& operator=(SdlWindow&&) = delete;
 
     // False when no window could be opened (no display); Error() then says why.
     bool Ready() const { return drawer_ != nullptr && drawer_->Ready(); }

@@ -7,7 +7,13 @@ namespace quillory {
 
 namespace {
 
+// Owns the bytes SDL_LoadWAV hands out.
 struct WavBuffer {
+    WavBuffer() = default;
+    WavBuffer(const WavBuffer&) = delete;
+    WavBuffer& operator=(const WavBuffer&) = delete;
+    WavBuffer(WavBuffer&&) = delete;
+    WavBuffer& operator=(WavBuffer&&) = delete;
     ~WavBuffer() { SDL_FreeWAV(bytes); }
     SDL_AudioSpec spec{};
     Uint8* bytes = nullptr;

@@ -46,6 +46,8 @@ public:
     ~SqlitePreferenceFile() override;
     SqlitePreferenceFile(const SqlitePreferenceFile&) = delete;
     SqlitePreferenceFile& operator=(const SqlitePreferenceFile&) = delete;
+    SqlitePreferenceFile(SqlitePreferenceFile&&) = delete;
+    SqlitePreferenceFile& operator=(SqlitePreferenceFile&&) = delete;
 
     // Opens the file (creating it, or moving aside what is in its way) and lists its keys.
     PreferenceIndex Open() override;

@@ -15,6 +15,8 @@ public:
     ~TurboJpegEncoder() override;
     TurboJpegEncoder(const TurboJpegEncoder&) = delete;
     TurboJpegEncoder& operator=(const TurboJpegEncoder&) = delete;
+    TurboJpegEncoder(TurboJpegEncoder&&) = delete;
+    TurboJpegEncoder& operator=(TurboJpegEncoder&&) = delete;
 
     std::vector<uint8_t> Encode(const Texture& picture, int quality) override;
 

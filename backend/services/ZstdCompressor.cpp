@@ -7,6 +7,12 @@ namespace quillory {
 struct ZstdCompressor::Contexts {
     ZSTD_CCtx* compress = ZSTD_createCCtx();
     ZSTD_DCtx* decompress = ZSTD_createDCtx();
+
+    Contexts() = default;
+    Contexts(const Contexts&) = delete;
+    Contexts& operator=(const Contexts&) = delete;
+    Contexts(Contexts&&) = delete;
+    Contexts& operator=(Contexts&&) = delete;
     ~Contexts() {
         ZSTD_freeCCtx(compress);
         ZSTD_freeDCtx(decompress);

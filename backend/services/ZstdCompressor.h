@@ -22,6 +22,8 @@ public:
     ~ZstdCompressor() override;
     ZstdCompressor(const ZstdCompressor&) = delete;
     ZstdCompressor& operator=(const ZstdCompressor&) = delete;
+    ZstdCompressor(ZstdCompressor&&) = delete;
+    ZstdCompressor& operator=(ZstdCompressor&&) = delete;
 
     std::vector<uint8_t> Compress(std::span<const uint8_t> data) override;
     bool Decompress(std::span<const uint8_t> block, std::span<uint8_t> destination) override;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ads/AdsTestKit.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/RecordingAdNetwork.h"
 
 namespace quillory::testing {
@@ -169,7 +170,7 @@ struct HandlerCase {
 };
 
 void PrintTo(const HandlerCase& c, std::ostream* out) {
-    *out << c.name;
+    testing::PrintCase(out, c.name, testing::Field{"calls", c.calls});
 }
 
 class AdsHandlers : public AdsManagerTest, public ::testing::WithParamInterface<HandlerCase> {};

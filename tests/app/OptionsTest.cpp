@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -75,6 +76,10 @@ struct BadLine {
     std::vector<std::string_view> arguments;
     std::string reason; // part of the one-line error
 };
+void PrintTo(const BadLine& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"arguments", c.arguments},
+                       testing::Field{"reason", c.reason});
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 

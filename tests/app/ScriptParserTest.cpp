@@ -9,6 +9,7 @@
 
 #include "app/ScriptCommands.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -64,6 +65,10 @@ struct Mistake {
     int line;
     std::string reason;
 };
+void PrintTo(const Mistake& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"script", c.script}, testing::Field{"line", c.line},
+                       testing::Field{"reason", c.reason});
+}
 
 class ScriptMistake : public ::testing::TestWithParam<Mistake> {};
 

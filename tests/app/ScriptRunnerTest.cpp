@@ -12,6 +12,7 @@
 #include "shell/ParentsGate.h"
 #include "shell/ParentsGateOpener.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -64,7 +65,7 @@ protected:
     }
 
     RunOutcome RunText(
-        std::string_view text, AssetCheck missing = [] { return std::nullopt; }) {
+        std::string_view text, const AssetCheck& missing = [] { return std::nullopt; }) {
         return RunScript(context, ParseScript(text, SessionCommands()), "test.txt", missing);
     }
 
@@ -80,6 +81,9 @@ struct PointerCase {
     std::string script;
     std::vector<std::string> samples;
 };
+void PrintTo(const PointerCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"script", c.script}, testing::Field{"samples", c.samples});
+}
 
 class PointerCommands : public ScriptRunnerTest, public ::testing::WithParamInterface<PointerCase> {};
 

@@ -12,6 +12,7 @@
 #include "scenes/Content.h"
 #include "tests/audio/SoundCheck.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -22,6 +23,9 @@ struct OutputCase {
     std::string name;
     OutputKind kind;
 };
+void PrintTo(const OutputCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 class ClipLoading : public ::testing::TestWithParam<OutputCase> {
 protected:

@@ -12,11 +12,12 @@
 #include "tests/audio/ScopedEnvironment.h"
 #include "tests/audio/SoundCheck.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
 
-constexpr size_t kFrameSamples = 735 * 2; // one 1/60 s frame, 44.1 kHz stereo
+constexpr size_t kFrameSamples = size_t{735} * 2; // one 1/60 s frame, 44.1 kHz stereo
 
 struct WavRead {
     SDL_AudioSpec spec{};
@@ -81,6 +82,9 @@ struct BrokenSound {
     std::string name;
     std::optional<std::string> bytes; // the click file's new content; nullopt: the file is gone
 };
+void PrintTo(const BrokenSound& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"bytes", c.bytes});
+}
 
 class BrokenSoundFile : public ::testing::TestWithParam<BrokenSound> {};
 

@@ -20,6 +20,7 @@
 #include "tests/board/BoardHarness.h"
 #include "tests/browser/BrowserTestKit.h"
 #include "tests/browser/ScrollListManagerProbe.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/MemoryBacking.h"
 
 namespace quillory::testing {
@@ -157,6 +158,10 @@ struct StoredCase {
     float volume;
     bool heard;
 };
+void PrintTo(const StoredCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"stored", c.stored}, testing::Field{"volume", c.volume},
+                       testing::Field{"heard", c.heard});
+}
 
 class StoredMusicSetting : public SoundScenes, public ::testing::WithParamInterface<StoredCase> {
 protected:

@@ -27,6 +27,8 @@ public:
     ~PostMixListener() { Mix_SetPostMix(nullptr, nullptr); }
     PostMixListener(const PostMixListener&) = delete;
     PostMixListener& operator=(const PostMixListener&) = delete;
+    PostMixListener(PostMixListener&&) = delete;
+    PostMixListener& operator=(PostMixListener&&) = delete;
 
     // The peak of the next `count` blocks mixed after `skip` more have gone by: a change made now
     // may land in the block being mixed, so the skipped ones are the margin. nullopt when the
@@ -39,7 +41,7 @@ public:
         if (!arrived) {
             return std::nullopt;
         }
-        return peakSince(start);
+        return PeakSince(start);
     }
 
 private:
@@ -54,7 +56,7 @@ private:
         }
         listener.delivered_.notify_all();
     }
-    int peakSince(long start) const {
+    int PeakSince(long start) const {
         int peak = 0;
         for (size_t i = static_cast<size_t>(start); i < peaks_.size(); ++i) {
             peak = std::max(peak, peaks_[i]);

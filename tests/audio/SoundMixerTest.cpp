@@ -7,6 +7,7 @@
 
 #include "tests/audio/SoundCheck.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -104,6 +105,9 @@ struct VolumeCase {
     float volume;
     std::vector<int16_t> heard; // the loop {100, -200} with the one-shot {1000} over its first frame
 };
+void PrintTo(const VolumeCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"volume", c.volume}, testing::Field{"heard", c.heard});
+}
 
 class ListenerVolume : public ::testing::TestWithParam<VolumeCase> {};
 

@@ -6,6 +6,7 @@
 
 #include "tests/backend/DrawTestKit.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -18,6 +19,9 @@ struct FrameCase {
     std::function<DrawList()> list;
     std::function<Picture()> expected;
 };
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 const Picture kCorners = FromRows({
     "RG..",

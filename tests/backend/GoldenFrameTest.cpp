@@ -11,6 +11,7 @@
 #include "backend/services/PngFiles.h"
 #include "tests/backend/DrawTestKit.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -50,6 +51,9 @@ struct GoldenCase {
     std::string name;
     std::function<DrawList()> list;
 };
+void PrintTo(const GoldenCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 const std::vector<GoldenCase> kGoldenCases = {
     {"point_scaled_texture_over_background",

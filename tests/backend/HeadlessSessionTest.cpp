@@ -92,10 +92,11 @@ TEST(HeadlessSession, AnotherSeedPaintsOtherColours) {
 TEST(HeadlessSession, TheFrameShowsWhatWasPainted) {
     const SessionResult run = Scribble(7);
     // The pressed pixel (3, 4) was painted opaque, so the frame shows exactly its colour there.
-    const size_t pressed = (4 * kWidth + 3) * 4;
+    const size_t pressed = static_cast<size_t>(4 * kWidth + 3) * 4;
     EXPECT_EQ(run.frame.bytes[pressed + 2], run.picture[pressed + 2]);
     EXPECT_EQ(run.picture[pressed + 3], 255);
-    const size_t corner = (23 * kWidth + 0) * 4; // never touched: transparent, the background shows
+    const size_t corner =
+        static_cast<size_t>(23 * kWidth + 0) * 4; // never touched: transparent, the background shows
     EXPECT_EQ(run.frame.bytes[corner + 2], 77) << "background blue 0.3";
 }
 

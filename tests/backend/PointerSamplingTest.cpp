@@ -8,6 +8,7 @@
 #include "backend/headless/ScriptedPointer.h"
 #include "backend/sdl/PointerSampler.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -36,6 +37,9 @@ struct SamplerCase {
     std::vector<std::vector<Event>> frames; // the events that arrive before each frame
     std::vector<std::string> expected;      // one sample per frame
 };
+void PrintTo(const SamplerCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"expected", c.expected});
+}
 
 class SamplerFrames : public ::testing::TestWithParam<SamplerCase> {};
 

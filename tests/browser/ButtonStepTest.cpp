@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tests/browser/CarouselHarness.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -70,6 +71,11 @@ struct StepCase {
     int expectedTile;
     float expectedTarget; // along the list; NaN: the press is refused
 };
+void PrintTo(const StepCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"restTile", c.restTile},
+                       testing::Field{"forward", c.forward}, testing::Field{"expectedTile", c.expectedTile},
+                       testing::Field{"expectedTarget", c.expectedTarget});
+}
 
 class Step : public ::testing::TestWithParam<StepCase> {};
 
@@ -113,6 +119,11 @@ struct LookCase {
     bool backwardAvailable;
     bool forwardAvailable;
 };
+void PrintTo(const LookCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"restTile", c.restTile},
+                       testing::Field{"backwardAvailable", c.backwardAvailable},
+                       testing::Field{"forwardAvailable", c.forwardAvailable});
+}
 
 class ButtonLook : public ::testing::TestWithParam<LookCase> {};
 

@@ -94,6 +94,7 @@ void CarouselHarness::BuildButtons(SceneControl& scenes, SceneObject& root) {
 
 std::vector<float> CarouselHarness::TileScales() {
     std::vector<float> scales;
+    scales.reserve(static_cast<size_t>(ListObject().ChildCount()));
     for (int i = 0; i < ListObject().ChildCount(); ++i) {
         scales.push_back(TileScale(i));
     }
@@ -128,7 +129,8 @@ bool CarouselHarness::Settle(int limit) {
     for (int i = 0; i < limit; ++i) {
         Idle();
         // At rest means no glide of the carousel's own and no spring of the scroll view either.
-        if (!ScrollListManagerProbe::Lerping(*list_) && window_->velocity.x == 0.0f && window_->velocity.y == 0.0f) {
+        if (!ScrollListManagerProbe::Lerping(*list_) && window_->velocity.x == 0.0f &&
+            window_->velocity.y == 0.0f) {
             return true;
         }
     }

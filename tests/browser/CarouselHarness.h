@@ -49,6 +49,10 @@ public:
     // needs decoding is shown yet.
     explicit CarouselHarness(CarouselOptions options = {});
     ~CarouselHarness();
+    CarouselHarness(const CarouselHarness&) = delete;
+    CarouselHarness& operator=(const CarouselHarness&) = delete;
+    CarouselHarness(CarouselHarness&&) = delete;
+    CarouselHarness& operator=(CarouselHarness&&) = delete;
 
     ScrollListManager& List() { return *list_; }
     SceneObject& ListObject() { return list_->Owner(); }

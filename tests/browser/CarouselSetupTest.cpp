@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/browser/CarouselHarness.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -98,6 +99,11 @@ struct RememberedCase {
     int expectedTile;
     float expectedX;
 };
+void PrintTo(const RememberedCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"stored", c.stored},
+                       testing::Field{"expectedTile", c.expectedTile},
+                       testing::Field{"expectedX", c.expectedX});
+}
 
 class RememberedTile : public ::testing::TestWithParam<RememberedCase> {};
 
@@ -122,6 +128,9 @@ struct ShortListCase {
     const char* name;
     int tiles;
 };
+void PrintTo(const ShortListCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"tiles", c.tiles});
+}
 
 class ShortList : public ::testing::TestWithParam<ShortListCase> {};
 

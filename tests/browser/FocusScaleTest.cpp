@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/browser/CarouselHarness.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -17,6 +18,10 @@ struct ScaleCase {
     float position;
     std::vector<float> expected; // tiles 0 to 4
 };
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"restTile", c.restTile},
+                       testing::Field{"position", c.position}, testing::Field{"expected", c.expected});
+}
 
 std::string Describe(const std::vector<float>& scales) {
     std::string out;

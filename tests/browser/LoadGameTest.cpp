@@ -5,6 +5,7 @@
 #include "board/ColoringBookManager.h"
 #include "shell/MusicController.h"
 #include "tests/browser/CarouselHarness.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -20,6 +21,11 @@ struct OpenCase {
     int expectedMaskTexIndex;
     std::string expectedId;
 };
+void PrintTo(const OpenCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"prefix", c.prefix}, testing::Field{"index", c.index},
+                       testing::Field{"expectedMaskTexIndex", c.expectedMaskTexIndex},
+                       testing::Field{"expectedId", c.expectedId});
+}
 
 class OpenPicture : public ::testing::TestWithParam<OpenCase> {};
 

@@ -13,6 +13,7 @@
 #include "shell/Splash.h"
 #include "tests/board/BoardHarness.h"
 #include "tests/browser/BrowserTestKit.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/MemoryBacking.h"
 #include "tests/support/RecordingAudio.h"
 
@@ -79,6 +80,9 @@ struct SplashCase {
     const char* name;
     double frameSeconds;
 };
+void PrintTo(const SplashCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"frameSeconds", c.frameSeconds});
+}
 
 class SplashTiming : public ::testing::TestWithParam<SplashCase> {};
 
@@ -106,6 +110,10 @@ struct StoredMenuCase {
     std::optional<int> stored;
     int expected;
 };
+void PrintTo(const StoredMenuCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"stored", c.stored},
+                       testing::Field{"expected", c.expected});
+}
 
 class IsPainting : public ::testing::TestWithParam<StoredMenuCase> {};
 

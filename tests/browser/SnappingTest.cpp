@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/browser/CarouselHarness.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -25,6 +26,10 @@ struct WindowCase {
     float position;
     int expectedTile; // -1: no window holds the position
 };
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"position", c.position},
+                       testing::Field{"expectedTile", c.expectedTile});
+}
 
 class SnapWindow : public ::testing::TestWithParam<WindowCase> {};
 
@@ -73,6 +78,9 @@ struct SpeedCase {
     Vec2 velocity;
     bool snaps;
 };
+void PrintTo(const SpeedCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"velocity", c.velocity}, testing::Field{"snaps", c.snaps});
+}
 
 class SnapSpeed : public ::testing::TestWithParam<SpeedCase> {};
 

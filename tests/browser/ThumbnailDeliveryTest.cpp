@@ -9,6 +9,7 @@
 
 #include "board/ColoringBookManager.h"
 #include "tests/browser/CarouselHarness.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -34,6 +35,7 @@ pictures::Rgba ColourOf(int tile) {
 const std::vector<uint8_t>& CanvasOf(int tile) {
     static const std::vector<std::vector<uint8_t>> canvases = [] {
         std::vector<std::vector<uint8_t>> made;
+        made.reserve(kTiles);
         for (int i = 0; i < kTiles; ++i) {
             made.push_back(pictures::Flat(kThumbnailWidth, kThumbnailHeight, ColourOf(i)).bytes);
         }
@@ -44,6 +46,7 @@ const std::vector<uint8_t>& CanvasOf(int tile) {
 const std::string& RecordOf(int tile) {
     static const std::vector<std::string> records = [] {
         std::vector<std::string> made;
+        made.reserve(kTiles);
         for (int i = 0; i < kTiles; ++i) {
             made.push_back(EncodeBase64(CanvasOf(i)));
         }
@@ -159,6 +162,9 @@ struct GoneCase {
     const char* name;
     void (*leave)(CarouselHarness& h);
 };
+void PrintTo(const GoneCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 const GoneCase kGoneCases[] = {
     // Freed at once: carousel and tiles no longer exist when the thumbnails arrive.
@@ -235,6 +241,7 @@ MenuRun VisitMenu(StoredPreferences& stored, int workers) {
         h.Idle();
         run.frames.push_back(FrameFingerprint(h.GetEngine().LastDrawList()));
         std::vector<bool> shown;
+        shown.reserve(kTiles);
         for (int i = 0; i < kTiles; ++i) {
             shown.push_back(h.TileImage(i).sprite != nullptr);
         }

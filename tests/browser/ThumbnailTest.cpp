@@ -6,6 +6,7 @@
 
 #include "board/ColoringBookManager.h"
 #include "tests/browser/CarouselHarness.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -128,6 +129,9 @@ struct BadRecordCase {
     const char* name;
     std::string record;
 };
+void PrintTo(const BadRecordCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"record", c.record});
+}
 
 std::vector<BadRecordCase> BadRecords() {
     return {

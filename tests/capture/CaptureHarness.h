@@ -4,6 +4,7 @@
 // magenta watermark; a test may build a scene of its own instead.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,10 @@ class CaptureHarness {
 public:
     explicit CaptureHarness(CaptureOptions options = {});
     ~CaptureHarness();
+    CaptureHarness(const CaptureHarness&) = delete;
+    CaptureHarness& operator=(const CaptureHarness&) = delete;
+    CaptureHarness(CaptureHarness&&) = delete;
+    CaptureHarness& operator=(CaptureHarness&&) = delete;
 
     ColoringBookManager& Board() { return *board_; }
     SceneObject& Watermark() { return *watermark_; }
@@ -83,7 +88,7 @@ public:
     void Drag(Vec2 from, Vec2 to, int steps);
     void Idle(int frames = 1) { session_.Wait(frames); }
     void IdleSeconds(double seconds) {
-        Idle(static_cast<int>(seconds / HeadlessSession::kStepSeconds + 0.5));
+        Idle(static_cast<int>(std::lround(seconds / HeadlessSession::kStepSeconds)));
     }
     RenderTarget LastFrame();
     // The only file written so far; fails the test when there is not exactly one.

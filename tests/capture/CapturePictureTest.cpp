@@ -7,12 +7,16 @@
 #include "board/ScreenshotManager.h"
 #include "tests/capture/CaptureHarness.h"
 #include "tests/capture/JpegTestKit.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
+// A quarter's size in screen pixels; the sizes are even, so the quarters meet on whole pixels.
+constexpr float kHalfWidth = kWidth / 2.0f;
+constexpr float kHalfHeight = kHeight / 2.0f;
 // JPEG at quality 75 stays within a few levels of flat colour away from the edges.
 constexpr int kTolerance = 12;
 constexpr int kEdgeMargin = 8;
@@ -22,20 +26,20 @@ void Quadrants(SceneControl& scenes) {
     SceneObject& camera = scenes.CreateObject("Main Camera");
     camera.Add<Camera>().isMain = true;
     struct Quarter {
-        const char* name;
+        const char* name = nullptr;
         Vec2 corner;
         Color color;
     };
     const Quarter quarters[] = {{"Red", {0, 0}, {1, 0, 0, 1}},
-                                {"Green", {kWidth / 2, 0}, {0, 1, 0, 1}},
-                                {"Blue", {0, kHeight / 2}, {0, 0, 1, 1}},
-                                {"Yellow", {kWidth / 2, kHeight / 2}, {1, 1, 0, 1}}};
+                                {"Green", {kHalfWidth, 0}, {0, 1, 0, 1}},
+                                {"Blue", {0, kHalfHeight}, {0, 0, 1, 1}},
+                                {"Yellow", {kHalfWidth, kHalfHeight}, {1, 1, 0, 1}}};
     for (const Quarter& quarter : quarters) {
         SceneObject& object = scenes.CreateObject(quarter.name);
         auto& rect = object.Add<UiRect>();
         rect.anchor = rect.pivot = {0, 0};
         rect.position = quarter.corner;
-        rect.size = {kWidth / 2, kHeight / 2};
+        rect.size = {kHalfWidth, kHalfHeight};
         object.Add<UiImage>().color = quarter.color;
     }
 }
@@ -75,7 +79,9 @@ struct RectCase {
 };
 
 void PrintTo(const RectCase& c, std::ostream* out) {
-    *out << c.name;
+    testing::PrintCase(out, c.name, testing::Field{"rect", c.rect}, testing::Field{"width", c.width},
+                       testing::Field{"height", c.height}, testing::Field{"frameX", c.frameX},
+                       testing::Field{"frameY", c.frameY});
 }
 
 class CaptureRectangle : public ::testing::TestWithParam<RectCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ScreenshotManager.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
@@ -15,7 +16,8 @@ struct NameCase {
 };
 
 void PrintTo(const NameCase& c, std::ostream* out) {
-    *out << c.name;
+    testing::PrintCase(out, c.name, testing::Field{"number", c.number}, testing::Field{"date", c.date},
+                       testing::Field{"expected", c.expected});
 }
 
 class FileName : public ::testing::TestWithParam<NameCase> {};

@@ -5,14 +5,15 @@
 
 #include "board/RuntimePermissionsHelper.h"
 #include "tests/capture/RecordingPlugins.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::testing {
 namespace {
 
 using Results = std::vector<PermissionResult>;
-constexpr auto G = PermissionResult::Granted;
-constexpr auto D = PermissionResult::Denied;
-constexpr auto S = PermissionResult::ShouldAsk;
+constexpr auto kGranted = PermissionResult::Granted;
+constexpr auto kDenied = PermissionResult::Denied;
+constexpr auto kShouldAsk = PermissionResult::ShouldAsk;
 const std::string kWrite = "android.permission.WRITE_EXTERNAL_STORAGE";
 const std::string kRead = "android.permission.READ_EXTERNAL_STORAGE";
 const std::string kCamera = "android.permission.CAMERA";
@@ -27,7 +28,7 @@ struct HelperCase {
 };
 
 void PrintTo(const HelperCase& c, std::ostream* out) {
-    *out << c.name;
+    testing::PrintCase(out, c.name, testing::Field{"asked", c.asked}, testing::Field{"expected", c.expected});
 }
 
 class PermissionsHelper : public ::testing::TestWithParam<HelperCase> {};
@@ -54,59 +55,64 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"StorageBothGranted",
                    H::RequestStoragePermissions,
                    {kRequest + kWrite, kRequest + kRead},
-                   {G, G},
+                   {kGranted, kGranted},
                    true},
         HelperCase{"StorageReadDenied",
                    H::RequestStoragePermissions,
                    {kRequest + kWrite, kRequest + kRead},
-                   {G, D},
+                   {kGranted, kDenied},
                    false},
         HelperCase{"StorageWriteShouldAsk",
                    H::RequestStoragePermissions,
                    {kRequest + kWrite, kRequest + kRead},
-                   {S, G},
+                   {kShouldAsk, kGranted},
                    false},
         HelperCase{"StorageCheckOneDenied",
                    H::CheckDeniedStoragePermissions,
                    {kCheck + kWrite, kCheck + kRead},
-                   {G, D},
+                   {kGranted, kDenied},
                    true},
         HelperCase{"StorageCheckShouldAskIsNotDenied",
                    H::CheckDeniedStoragePermissions,
                    {kCheck + kWrite, kCheck + kRead},
-                   {S, S},
+                   {kShouldAsk, kShouldAsk},
                    false},
         HelperCase{"StorageCheckAllGranted",
                    H::CheckDeniedStoragePermissions,
                    {kCheck + kWrite, kCheck + kRead},
-                   {G, G},
+                   {kGranted, kGranted},
                    false},
         HelperCase{"CameraBothGranted",
                    H::RequestCameraPermissions,
                    {kRequest + kWrite, kRequest + kCamera},
-                   {G, G},
+                   {kGranted, kGranted},
                    true},
         HelperCase{"CameraDenied",
                    H::RequestCameraPermissions,
                    {kRequest + kWrite, kRequest + kCamera},
-                   {G, D},
+                   {kGranted, kDenied},
                    false},
         HelperCase{"CameraCheckWriteDenied",
                    H::CheckDeniedCameraPermissions,
                    {kCheck + kWrite, kCheck + kCamera},
-                   {D, G},
+                   {kDenied, kGranted},
                    true},
         HelperCase{"CameraCheckShouldAsk",
                    H::CheckDeniedCameraPermissions,
                    {kCheck + kWrite, kCheck + kCamera},
-                   {G, S},
+                   {kGranted, kShouldAsk},
                    false},
-        HelperCase{"MicrophoneGranted", H::RequestMicrophonePermissions, {kRequest + kAudio}, {G}, true},
-        HelperCase{"MicrophoneShouldAsk", H::RequestMicrophonePermissions, {kRequest + kAudio}, {S}, false},
         HelperCase{
-            "MicrophoneCheckDenied", H::CheckDeniedMicrophonePermissions, {kCheck + kAudio}, {D}, true},
+            "MicrophoneGranted", H::RequestMicrophonePermissions, {kRequest + kAudio}, {kGranted}, true},
         HelperCase{
-            "MicrophoneCheckGranted", H::CheckDeniedMicrophonePermissions, {kCheck + kAudio}, {G}, false}),
+            "MicrophoneShouldAsk", H::RequestMicrophonePermissions, {kRequest + kAudio}, {kShouldAsk}, false},
+        HelperCase{
+            "MicrophoneCheckDenied", H::CheckDeniedMicrophonePermissions, {kCheck + kAudio}, {kDenied}, true},
+        HelperCase{"MicrophoneCheckGranted",
+                   H::CheckDeniedMicrophonePermissions,
+                   {kCheck + kAudio},
+                   {kGranted},
+                   false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A plug-in that answers for fewer names than asked has not granted the rest.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eSession.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory::e2e {
 namespace {
@@ -91,9 +92,8 @@ struct BadOption {
     std::string name;
     std::vector<std::string> arguments;
 };
-
 void PrintTo(const BadOption& c, std::ostream* out) {
-    *out << c.name;
+    testing::PrintCase(out, c.name, testing::Field{"arguments", c.arguments});
 }
 
 class BadOptions : public E2eSession, public ::testing::WithParamInterface<BadOption> {};

@@ -53,7 +53,8 @@ screenshot home.png
     const ProcessResult again =
         RunScriptText("wait 40\nclick ColoringMenuButton\nwait 30\nscreenshot again.png\n", "1280x720");
     ASSERT_EQ(again.status, 0) << Printed(again);
-    EXPECT_NEAR(RedInCentredTile(ReadPicture("again.png")), red, red / 50)
+    const int tolerance = red / 50; // 2 % of the red pixels, whole pixels
+    EXPECT_NEAR(RedInCentredTile(ReadPicture("again.png")), red, tolerance)
         << "a fresh start remembers the tile and its thumbnail";
 }
 

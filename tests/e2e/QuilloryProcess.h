@@ -25,7 +25,8 @@
 
 #include "tests/storage/TestSupport.h"
 
-extern char** environ;
+// POSIX leaves this declaration to the program; glibc makes it only under _GNU_SOURCE.
+extern char** environ; // NOLINT(readability-redundant-declaration)
 
 namespace quillory::e2e {
 
@@ -157,11 +158,13 @@ inline ProcessResult RunProgram(const Launch& launch, const Bounds& bounds = {})
     argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
     std::vector<std::string> environmentText = ChildEnvironment(launch);
     std::vector<char*> argv;
+    argv.reserve(argumentText.size() + 1);
     for (std::string& argument : argumentText) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(environmentText.size() + 1);
     for (std::string& variable : environmentText) {
         envp.push_back(variable.data());
     }

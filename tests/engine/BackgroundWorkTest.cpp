@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/engine/EngineTestKit.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -104,6 +105,9 @@ struct TimingCase {
     const char* name;
     CompletionTiming timing;
 };
+void PrintTo(const TimingCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 class EveryTiming : public BackgroundWorkTest, public ::testing::WithParamInterface<TimingCase> {
 protected:
@@ -169,8 +173,8 @@ TEST_F(WindowTiming, AFrameDoesNotWaitForABusyJobAndLaterCompletionsQueueBehindI
     std::latch opened(1);
     std::latch quickDone(1);
     std::vector<std::string> delivered;
-    Work().Post([&] { opened.wait(); }, [&] { delivered.push_back("slow"); });
-    Work().Post([&] { quickDone.count_down(); }, [&] { delivered.push_back("quick"); });
+    Work().Post([&] { opened.wait(); }, [&] { delivered.emplace_back("slow"); });
+    Work().Post([&] { quickDone.count_down(); }, [&] { delivered.emplace_back("quick"); });
     quickDone.wait();
 
     for (int i = 0; i < 3; ++i) {

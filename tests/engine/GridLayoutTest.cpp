@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/engine/EngineTestKit.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -74,6 +75,7 @@ protected:
     // Each child's centre on the screen, from `origin`.
     std::vector<Vec2> CentresFrom(Vec2 origin, const std::vector<SceneObject*>& children) {
         std::vector<Vec2> centres;
+        centres.reserve(children.size());
         for (SceneObject* child : children) {
             centres.push_back(Ui().ScreenRect(*child).Center() - origin);
         }
@@ -93,7 +95,12 @@ struct GridCase {
     GridConstraint constraint;
     int constraintCount;
     std::vector<Vec2> centres; // of each child, from the grid's centre, y up
-    friend void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const GridCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"gridSize", c.gridSize}, testing::Field{"cell", c.cell},
+                           testing::Field{"spacing", c.spacing},
+                           testing::Field{"constraintCount", c.constraintCount},
+                           testing::Field{"centres", c.centres});
+    }
 };
 
 class GridPlacementTest : public GridFixture, public ::testing::WithParamInterface<GridCase> {};

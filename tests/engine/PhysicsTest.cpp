@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "tests/engine/EngineTestKit.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -49,7 +50,9 @@ struct UvCase {
     const char* name;
     Vec2 screen;
     Vec2 uv;
-    friend void PrintTo(const UvCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const UvCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"screen", c.screen}, testing::Field{"uv", c.uv});
+    }
 };
 
 class RaycastUvTest : public PhysicsTest, public ::testing::WithParamInterface<UvCase> {};
@@ -122,7 +125,10 @@ struct MaskCase {
     int layer;
     int mask;
     bool hits;
-    friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const MaskCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"layer", c.layer}, testing::Field{"mask", c.mask},
+                           testing::Field{"hits", c.hits});
+    }
 };
 
 class RaycastMaskTest : public PhysicsTest, public ::testing::WithParamInterface<MaskCase> {};

@@ -5,6 +5,7 @@
 
 #include "engine/SeededRandom.h"
 #include "tests/engine/EngineTestKit.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -24,7 +25,9 @@ struct RangeCase {
     const char* name;
     int min;
     int max;
-    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const RangeCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"min", c.min}, testing::Field{"max", c.max});
+    }
 };
 
 class RandomRangeTest : public ::testing::TestWithParam<RangeCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/EngineTestKit.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -52,7 +53,10 @@ struct SecondsCase {
     const char* name;
     double seconds;
     int resumesOnFrame; // started during frame 1
-    friend void PrintTo(const SecondsCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const SecondsCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"seconds", c.seconds},
+                           testing::Field{"resumesOnFrame", c.resumesOnFrame});
+    }
 };
 
 class WaitSecondsTest : public RoutineTest, public ::testing::WithParamInterface<SecondsCase> {};

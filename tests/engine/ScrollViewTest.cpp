@@ -8,6 +8,7 @@
 
 #include "engine/ScrollDragStage.h"
 #include "tests/engine/ScrollTestScene.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -39,7 +40,9 @@ struct PressCase {
     Vec2 at;
     bool drags;
     StripOptions options = {};
-    friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const PressCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"at", c.at}, testing::Field{"drags", c.drags});
+    }
 };
 
 class ScrollPressTest : public ::testing::TestWithParam<PressCase> {};
@@ -71,7 +74,9 @@ struct DragCase {
     const char* name;
     StripOptions options;
     Vec2 expected; // after the pointer moved by (-60, 30)
-    friend void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const DragCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"expected", c.expected});
+    }
 };
 
 class ScrollDragTest : public ::testing::TestWithParam<DragCase> {};
@@ -116,7 +121,9 @@ struct TapCase {
     const char* name;
     std::vector<Vec2> path; // pressed at the first point, held at the middle ones, released at the last
     std::vector<int> clicks;
-    friend void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const TapCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"path", c.path}, testing::Field{"clicks", c.clicks});
+    }
 };
 
 class ScrollTapTest : public ::testing::TestWithParam<TapCase> {};
@@ -260,7 +267,9 @@ struct EndCase {
     const char* name;
     float move; // pointer movement along x
     float end;  // the strip's position at the end it is pulled past
-    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const EndCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"move", c.move}, testing::Field{"end", c.end});
+    }
 };
 
 class ScrollEndTest : public ::testing::TestWithParam<EndCase> {};

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/engine/EngineTestKit.h"
+#include "tests/support/CasePrinting.h"
 
 namespace quillory {
 namespace {
@@ -77,7 +78,9 @@ struct LayoutCase {
     RectSpec parent;
     RectSpec child;
     RectF expectedChild;
-    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"expectedChild", c.expectedChild});
+    }
 };
 
 class UiLayoutTest : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
@@ -154,7 +157,10 @@ struct ClickCase {
     Vec2 release;
     Twist twist;
     int clicks;
-    friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const ClickCase& c, std::ostream* os) {
+        testing::PrintCase(os, c.name, testing::Field{"press", c.press}, testing::Field{"release", c.release},
+                           testing::Field{"clicks", c.clicks});
+    }
 };
 
 class UiClickTest : public UiFixture, public ::testing::WithParamInterface<ClickCase> {};
@@ -178,8 +184,8 @@ TEST_P(UiClickTest, RunsTheListenersOnlyForAPressAndReleaseOnTheSameLiveButton) 
     Image("cover over button", {{0, 0}, {0, 0}, {10, 30}, {10, 10}});
 
     std::vector<std::string> calls;
-    target.AddListener([&] { calls.push_back("first"); });
-    target.AddListener([&] { calls.push_back("second"); });
+    target.AddListener([&] { calls.emplace_back("first"); });
+    target.AddListener([&] { calls.emplace_back("second"); });
 
     RecordingDrawer drawer;
     engine.RunFrame(Press(c.press), kStep, drawer);

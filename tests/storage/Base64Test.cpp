@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -23,6 +24,9 @@ struct VectorCase {
     std::string plain;
     std::string encoded;
 };
+void PrintTo(const VectorCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"plain", c.plain}, testing::Field{"encoded", c.encoded});
+}
 
 class Base64Vectors : public ::testing::TestWithParam<VectorCase> {};
 
@@ -48,6 +52,9 @@ struct InvalidCase {
     std::string name;
     std::string text;
 };
+void PrintTo(const InvalidCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"text", c.text});
+}
 
 class Base64Invalid : public ::testing::TestWithParam<InvalidCase> {};
 

@@ -6,6 +6,7 @@
 
 #include "backend/services/ZstdCompressor.h"
 #include "tests/storage/TestSupport.h"
+#include "tests/support/CasePrinting.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -19,6 +20,9 @@ struct CanvasCase {
     int width;
     std::vector<uint8_t> pixels;
 };
+void PrintTo(const CanvasCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"width", c.width});
+}
 
 std::vector<CanvasCase> CanvasCases() {
     return {
@@ -26,7 +30,7 @@ std::vector<CanvasCase> CanvasCases() {
         {"FewStrokes", samples::kSheetWidth, samples::FewStrokes().pixels},
         {"BusyPicture", samples::kSheetWidth, samples::BusyPicture().pixels},
         {"RandomBytes", samples::kSheetWidth, samples::RandomBytes(samples::kSheetBytes, 3)},
-        {"Tiny3x3", 3, samples::RandomBytes(3 * 3 * 4, 5)},
+        {"Tiny3x3", 3, samples::RandomBytes(size_t{3} * 3 * 4, 5)},
     };
 }
 
@@ -99,6 +103,7 @@ int NumberOf(SnapshotHistory& history, int index) {
 
 std::vector<int> Numbers(SnapshotHistory& history) {
     std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(history.Count()));
     for (int i = 0; i < history.Count(); ++i) {
         numbers.push_back(NumberOf(history, i));
     }
@@ -128,6 +133,12 @@ struct TrimCase {
     int dropped; // expected
     std::vector<int> left;
 };
+void PrintTo(const TrimCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name, testing::Field{"count", c.count},
+                       testing::Field{"budgetBytes", c.budgetBytes},
+                       testing::Field{"currentIndex", c.currentIndex}, testing::Field{"dropped", c.dropped},
+                       testing::Field{"left", c.left});
+}
 
 class HistoryTrim : public ::testing::TestWithParam<TrimCase> {};
 
@@ -194,6 +205,9 @@ struct DamageCase {
     std::string name;
     Spoiling::Damage damage;
 };
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    testing::PrintCase(out, c.name);
+}
 
 class HistoryDamage : public ::testing::TestWithParam<DamageCase> {};
 
