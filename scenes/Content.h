@@ -25,6 +25,10 @@ inline constexpr std::array<ByteColor, 12> kPalette{{
     {30, 30, 30, 255},    // black
 }};
 
+// A blank sheet's shape, which the outline pictures share: the board shows its canvas at this
+// width over height.
+inline constexpr float kSheetAspect = 1024.0f / 576.0f;
+
 // Brush radii in canvas pixels; the third is the starting size.
 inline constexpr std::array<int, 4> kBrushSizes{5, 10, 18, 30};
 

@@ -1,5 +1,6 @@
 #include "scenes/PaintScene.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -14,13 +15,18 @@ namespace quillory {
 
 namespace {
 
-Camera& BuildCamera(SceneControl& scenes, const UiBuilder& ui) {
-    // One world unit per screen pixel, so a touch maps to the canvas without rounding drift.
+Camera& BuildCamera(SceneControl& scenes, const UiBuilder& ui, const BoardLayout& layout) {
+    // The camera shows its view in the canvas's rectangle only, at one world unit per screen pixel
+    // there, so a touch maps to the canvas without rounding drift; its background fills the screen
+    // around it, which is where the theme shows.
+    const RectF canvas = layout.Canvas();
     SceneObject& object = scenes.CreateObject("Main Camera");
-    object.GetTransform().localPosition = {ui.Width() * 0.5f, ui.Height() * 0.5f, -10.0f};
+    object.GetTransform().localPosition = {canvas.x + canvas.width * 0.5f, canvas.y + canvas.height * 0.5f,
+                                           -10.0f};
     auto& camera = object.Add<Camera>();
     camera.isMain = true;
-    camera.orthographicSize = ui.Height() * 0.5f;
+    camera.orthographicSize = canvas.height * 0.5f;
+    camera.viewport = canvas;
     camera.backgroundColor = content::kThemes[0];
     camera.pixelWidth = static_cast<int>(ui.Width());
     camera.pixelHeight = static_cast<int>(ui.Height());
@@ -74,6 +80,12 @@ constexpr ToolButton kToolButtons[] = {
     {"PatternButton", "icons/pattern.png", &ColoringBookManager::OnPatternButtonClicked, Picker::Patterns},
 };
 
+// The board's groups of buttons: home and the tools; undo, redo, clear, theme, music and camera;
+// the preview, the sizes and the bucket; the colours.
+constexpr BoardCounts kBoardCounts{1 + static_cast<int>(std::size(kToolButtons)), 6,
+                                   1 + static_cast<int>(content::kBrushSizes.size()) + 1,
+                                   static_cast<int>(content::kPalette.size())};
+
 // What the tool buttons change besides the board: the highlight and which picker is open.
 struct ToolState {
     SceneObject* highlight = nullptr;
@@ -96,9 +108,8 @@ private:
 // Builds the board's controls and binds them to the board's operations.
 class PaintControls {
 public:
-    PaintControls(UiBuilder& ui, ColoringBookManager& board)
-        : ui_(ui), board_(board),
-          layout_(ui.Width(), ui.Height(), static_cast<int>(content::kPalette.size())), root_(ui.Root()) {}
+    PaintControls(UiBuilder& ui, ColoringBookManager& board, const BoardLayout& layout)
+        : ui_(ui), board_(board), layout_(layout), root_(ui.Root()) {}
 
     void Build() {
         Panels();
@@ -118,10 +129,6 @@ public:
     }
 
 private:
-    static constexpr int kLeftSlots = 1 + static_cast<int>(std::size(kToolButtons)); // home and the tools
-    static constexpr int kRightSlots = 6; // preview, four sizes, bucket
-    static constexpr int kTopSlots = 6;
-
     // Every binding captures only what outlives the builder: the board and the shared picker state.
     std::function<void()> Clicked(std::function<void()> action) {
         return [board = &board_, action = std::move(action)] {
@@ -132,9 +139,12 @@ private:
 
     // The app's name in the bottom-right corner, shown only around a capture; made last, so on top.
     void Watermark() {
-        const float width = ui_.ShortSide() * 0.16f; // the picture is twice as wide as high
+        // In the canvas's bottom-right corner: the capture takes the canvas's rectangle.
+        const RectF canvas = layout_.Canvas();
+        const float width = std::min(ui_.ShortSide() * 0.16f, canvas.width * 0.25f); // twice as wide as high
         const float margin = layout_.Button() * 0.1f;
-        const Placement corner{{1, 0}, {1, 0}, {-margin, margin}, {width, width * 0.5f}};
+        const Placement corner{
+            {0, 0}, {1, 0}, {canvas.x + canvas.width - margin, canvas.y + margin}, {width, width * 0.5f}};
         UiImage& mark = ui_.Image("Watermark", root_, corner, ui_.Picture("watermark.png"));
         mark.raycastTarget = false;
         board_.waterMark = &mark.Owner();
@@ -142,21 +152,22 @@ private:
     }
 
     void Panels() {
-        ui_.Panel("ToolPanel", root_, layout_.LeftPanel(kLeftSlots), content::kPanelColor);
-        ui_.Panel("SizePanel", root_, layout_.RightPanel(kRightSlots), content::kPanelColor);
-        ui_.Panel("TopPanel", root_, layout_.TopPanel(kTopSlots), content::kPanelColor);
-        ui_.Panel("ColorPanel", root_, layout_.BottomPanel(), content::kPanelColor);
-        pickers_->highlight = &ui_.Panel("ToolHighlight", root_, layout_.Left(1), content::kHighlightColor);
+        ui_.Panel("ToolPanel", root_, layout_.Panel(BoardGroup::Tools), content::kPanelColor);
+        ui_.Panel("SizePanel", root_, layout_.Panel(BoardGroup::Sizes), content::kPanelColor);
+        ui_.Panel("TopPanel", root_, layout_.Panel(BoardGroup::Actions), content::kPanelColor);
+        ui_.Panel("ColorPanel", root_, layout_.Panel(BoardGroup::Colours), content::kPanelColor);
+        pickers_->highlight =
+            &ui_.Panel("ToolHighlight", root_, layout_.Slot(BoardGroup::Tools, 1), content::kHighlightColor);
         pickers_->highlight->Get<UiImage>()->raycastTarget = false;
     }
 
     void Tools() {
         ColoringBookManager* board = &board_;
-        ui_.Button("HomeButton", root_, layout_.Left(0), ui_.Picture("icons/home.png"),
+        ui_.Button("HomeButton", root_, layout_.Slot(BoardGroup::Tools, 0), ui_.Picture("icons/home.png"),
                    Clicked([board] { board->OnHomeButtonClicked(); }));
         int slot = 1;
         for (const ToolButton& tool : kToolButtons) {
-            const Placement place = layout_.Left(slot++);
+            const Placement place = layout_.Slot(BoardGroup::Tools, slot++);
             ui_.Button(tool.name, root_, place, ui_.Picture(tool.icon),
                        Clicked([board, tool, place, pickers = pickers_] {
                            (board->*tool.select)();
@@ -167,31 +178,35 @@ private:
     }
 
     void TopBar() {
-        ui_.Button("ScreenshotButton", root_, layout_.Top(0), ui_.Picture("icons/camera.png"),
+        ui_.Button("ScreenshotButton", root_, layout_.Slot(BoardGroup::Actions, 5),
+                   ui_.Picture("icons/camera.png"),
                    Clicked([board = &board_] { board->OnScreenshotButtonClicked(); }));
         board_.musicButtonOn = ui_.Picture("icons/music-on.png");
         board_.musicButtonOff = ui_.Picture("icons/music-off.png");
         board_.musicButtonController =
-            &ui_.Button("MusicButton", root_, layout_.Top(1), board_.musicButtonOn,
+            &ui_.Button("MusicButton", root_, layout_.Slot(BoardGroup::Actions, 4), board_.musicButtonOn,
                         Clicked([board = &board_] { board->OnMusicControllerButtonClicked(); }));
-        ui_.Button("ThemeButton", root_, layout_.Top(2), ui_.Picture("icons/theme.png"),
+        ui_.Button("ThemeButton", root_, layout_.Slot(BoardGroup::Actions, 3), ui_.Picture("icons/theme.png"),
                    Clicked([board = &board_] { board->OnChangeThemeButtonClicked(false); }));
-        ui_.Button("ClearButton", root_, layout_.Top(3), ui_.Picture("icons/clear.png"),
+        ui_.Button("ClearButton", root_, layout_.Slot(BoardGroup::Actions, 2), ui_.Picture("icons/clear.png"),
                    Clicked([board = &board_] { board->OnClearButtonClicked(); }));
-        board_.redoButton = &ui_.Button("RedoButton", root_, layout_.Top(4), ui_.Picture("icons/redo.png"),
+        board_.redoButton = &ui_.Button("RedoButton", root_, layout_.Slot(BoardGroup::Actions, 1),
+                                        ui_.Picture("icons/redo.png"),
                                         Clicked([board = &board_] { board->OnRedoButtonClicked(); }));
-        board_.undoButton = &ui_.Button("UndoButton", root_, layout_.Top(5), ui_.Picture("icons/undo.png"),
+        board_.undoButton = &ui_.Button("UndoButton", root_, layout_.Slot(BoardGroup::Actions, 0),
+                                        ui_.Picture("icons/undo.png"),
                                         Clicked([board = &board_] { board->OnUndoButtonClicked(); }));
     }
 
     void RightStrip() {
-        board_.brushColorImage = &ui_.Image("BrushPreview", root_, layout_.Right(0), nullptr);
+        board_.brushColorImage =
+            &ui_.Image("BrushPreview", root_, layout_.Slot(BoardGroup::Sizes, 0), nullptr);
         board_.brushColorImage->raycastTarget = true; // a touch on the preview never paints under it
         const auto dot = ui_.Picture("icons/size.png");
         for (size_t i = 0; i < content::kBrushSizes.size(); ++i) {
             const int index = static_cast<int>(i);
             UiButton& button = ui_.Button(
-                "SizeButton" + std::to_string(i), root_, layout_.Right(1 + index), dot,
+                "SizeButton" + std::to_string(i), root_, layout_.Slot(BoardGroup::Sizes, 1 + index), dot,
                 Clicked([board = &board_, index] { board->OnChangeBrushSizeButtonClicked(index); }));
             // The dot inside shows how big the brush is; the button itself keeps the full target.
             const float share =
@@ -203,7 +218,7 @@ private:
             inner.raycastTarget = false;
             board_.buttonBrushesSize.push_back(&button);
         }
-        board_.paintBucketButton = &ui_.Button("BucketButton", root_, layout_.Right(5),
+        board_.paintBucketButton = &ui_.Button("BucketButton", root_, layout_.Slot(BoardGroup::Sizes, 5),
                                                ui_.Picture("icons/bucket.png"), Clicked([board = &board_] {
                                                    board->SetPaintBucketMode(true);
                                                    board->OnChangeBrushSizeMenuButtonClicked();
@@ -214,9 +229,9 @@ private:
         const auto blob = ui_.Picture("icons/colour.png");
         for (size_t i = 0; i < content::kPalette.size(); ++i) {
             const int index = static_cast<int>(i);
-            UiButton& button =
-                ui_.Button("ColorButton" + std::to_string(i), root_, layout_.Colour(index), blob,
-                           Clicked([board = &board_, index] { board->OnChangeColorButtonClicked(index); }));
+            UiButton& button = ui_.Button(
+                "ColorButton" + std::to_string(i), root_, layout_.Slot(BoardGroup::Colours, index), blob,
+                Clicked([board = &board_, index] { board->OnChangeColorButtonClicked(index); }));
             board_.buttonColors.push_back(button.Owner().Get<UiImage>());
         }
     }
@@ -239,7 +254,7 @@ private:
 
     UiBuilder& ui_;
     ColoringBookManager& board_;
-    BoardLayout layout_;
+    const BoardLayout& layout_;
     SceneObject& root_;
     std::shared_ptr<ToolState> pickers_ = std::make_shared<ToolState>();
 };
@@ -249,9 +264,10 @@ private:
 void BuildPaintScene(SceneControl& scenes, const Services& services) {
     BuildMusicController(scenes, services);
     UiBuilder ui(scenes, services);
-    Camera& camera = BuildCamera(scenes, ui);
+    const BoardLayout layout(ui.Width(), ui.Height(), kBoardCounts, content::kSheetAspect);
+    Camera& camera = BuildCamera(scenes, ui, layout);
     ColoringBookManager& manager = BuildBoard(scenes, ui, camera);
-    PaintControls(ui, manager).Build();
+    PaintControls(ui, manager, layout).Build();
 }
 
 } // namespace quillory

@@ -1,6 +1,6 @@
 // The painting board through the real program: strokes reach the canvas along their path, the
-// first colouring page opens under its outline, and the undo button takes a stroke back. The
-// screen is 1024x576, the canvas size, so a script position (x, y) is canvas pixel (x, 576 - y).
+// first colouring page opens under its outline, and the undo button takes a stroke back. Strokes
+// are aimed at canvas pixels through where `locate canvas` says the canvas shows.
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -35,9 +35,11 @@ double DistanceToSegment(double x, double y, double ax, double ay, double bx, do
 using Board = E2eSession;
 
 TEST_F(Board, DragOnABlankSheetPaintsAlongItsPath) {
-    const ProcessResult result = RunScriptText("open-board E2eSheet -1\nwait 1\ncanvas before.png\n"
-                                               "drag 300 200 600 260 12\ncanvas after.png\n",
-                                               kSize);
+    const ShownCanvas shown = LocateCanvas(kSize);
+    const ProcessResult result =
+        RunScriptText(shown.Aimed("open-board E2eSheet -1\nwait 1\ncanvas before.png\n"
+                                  "drag @300,376 @600,316 12\ncanvas after.png\n"),
+                      kSize);
     ASSERT_EQ(result.status, 0) << Printed(result);
     const PngPicture before = ReadPicture("before.png");
     const PngPicture after = ReadPicture("after.png");
@@ -46,7 +48,7 @@ TEST_F(Board, DragOnABlankSheetPaintsAlongItsPath) {
     EXPECT_EQ(std::count(before.rgba.begin(), before.rgba.end(), 255),
               static_cast<ptrdiff_t>(before.rgba.size()))
         << "a blank sheet is all white";
-    // Canvas rows count from the bottom: script y 200 and 260 are rows 376 and 316.
+    // Canvas rows count from the bottom.
     for (int step = 0; step <= 10; ++step) {
         const int x = 300 + step * 30;
         const int y = 376 - step * 6;
@@ -69,13 +71,20 @@ TEST_F(Board, DragOnABlankSheetPaintsAlongItsPath) {
 TEST_F(Board, OpenBoardWithIndexZeroShowsTheFirstPageOverAWhiteCanvas) {
     PngPicture page;
     ASSERT_TRUE(ReadPng(std::string(QUILLORY_ASSETS_FOR_TESTS) + "/pages/page00.png", page));
+    // A window whose layout leaves the canvas its own size, so a page pixel is a window pixel.
+    const std::string oneToOne = "1401x600";
+    const ShownCanvas shown = LocateCanvas(oneToOne);
+    ASSERT_EQ(shown.shown.width, page.width);
+    ASSERT_EQ(shown.shown.height, page.height);
+    const int left = static_cast<int>(shown.shown.x);
+    const int top = static_cast<int>(shown.shown.y);
     const ProcessResult result =
         RunScriptText("open-board E2eBlank -1\nwait 1\nscreenshot blank.png\n"
                       "open-board E2ePage 0\nwait 1\nscreenshot page.png\ncanvas canvas.png\n",
-                      kSize);
+                      oneToOne);
     ASSERT_EQ(result.status, 0) << Printed(result);
     const PngPicture blank = ReadPicture("blank.png");
-    const PngPicture shown = ReadPicture("page.png");
+    const PngPicture onScreen = ReadPicture("page.png");
     const PngPicture canvas = ReadPicture("canvas.png");
     EXPECT_EQ(canvas.width, page.width);
     EXPECT_EQ(canvas.height, page.height);
@@ -88,8 +97,10 @@ TEST_F(Board, OpenBoardWithIndexZeroShowsTheFirstPageOverAWhiteCanvas) {
         for (int x = 300; x < 700; x += 3) {
             if (PixelAt(page, x, y)[3] == 255) {
                 ++outline;
-                EXPECT_LT(PixelAt(shown, x, y)[0], 64) << "outline missing at " << x << "," << y;
-                EXPECT_TRUE(IsWhite(blank, x, y)) << "blank sheet not white at " << x << "," << y;
+                EXPECT_LT(PixelAt(onScreen, left + x, top + y)[0], 64)
+                    << "outline missing at " << x << "," << y;
+                EXPECT_TRUE(IsWhite(blank, left + x, top + y))
+                    << "blank sheet not white at " << x << "," << y;
             }
         }
     }
@@ -97,9 +108,10 @@ TEST_F(Board, OpenBoardWithIndexZeroShowsTheFirstPageOverAWhiteCanvas) {
 }
 
 TEST_F(Board, UndoButtonTakesTheStrokeBack) {
-    const ProcessResult result = RunScriptText("open-board E2eUndo -1\nwait 1\ncanvas start.png\n"
-                                               "drag 300 300 700 300 10\ncanvas stroke.png\n"
-                                               "click UndoButton\nwait 1\ncanvas undone.png\n",
+    const ShownCanvas shown = LocateCanvas(kSize);
+    const ProcessResult result = RunScriptText(shown.Aimed("open-board E2eUndo -1\nwait 1\ncanvas start.png\n"
+                                                           "drag @300,276 @700,276 10\ncanvas stroke.png\n"
+                                                           "click UndoButton\nwait 1\ncanvas undone.png\n"),
                                                kSize);
     ASSERT_EQ(result.status, 0) << Printed(result);
     const PngPicture start = ReadPicture("start.png");
