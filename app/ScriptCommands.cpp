@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Echo.h"
+#include "app/Options.h"
 #include "app/ScriptContext.h"
 #include "backend/headless/WavFile.h"
 #include "backend/services/PngFiles.h"
@@ -162,6 +163,17 @@ CommandResult Locate(ScriptContext& context, Args args) {
     return CommandResult::Ok();
 }
 
+// The screen changes size as a window resize or a rotation would; the scenes lay themselves out
+// again on the frame this runs.
+CommandResult Resize(ScriptContext& context, Args args) {
+    if (!context.host.Resize(args[0].integer, args[1].integer)) {
+        return CommandResult::Failed("cannot change the screen's size to " + std::to_string(args[0].integer) +
+                                     "x" + std::to_string(args[1].integer));
+    }
+    context.screenHeight = args[1].integer;
+    return context.RunFrames(1);
+}
+
 CommandResult OpenBoard(ScriptContext& context, Args args) {
     ColoringBookManager::ID = args[0].text;
     ColoringBookManager::maskTexIndex = args[1].integer;
@@ -231,6 +243,9 @@ const std::vector<ScriptCommand> kCommands = {
     {"fling", kStroke, Fling},
     {"click", {{ArgKind::Rest, "NAME"}}, Click},
     {"locate", {{ArgKind::Rest, "NAME"}}, Locate},
+    {"resize",
+     {{ArgKind::Integer, "W", kMinSide, kMaxSide}, {ArgKind::Integer, "H", kMinSide, kMaxSide}},
+     Resize},
     {"open-board", {{ArgKind::Word, "KEY"}, {ArgKind::Integer, "INDEX", -1, kLastPage}}, OpenBoard},
     {"screenshot", {kFile}, Screenshot},
     {"canvas", {kFile}, Canvas},

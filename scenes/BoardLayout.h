@@ -30,6 +30,8 @@ class BoardLayout {
 public:
     BoardLayout(float width, float height, BoardCounts counts, float canvasAspect);
 
+    float Width() const { return width_; }
+    float Height() const { return height_; }
     float Button() const { return button_; }
     float Gap() const { return gap_; }
     // Where the canvas shows: whole pixels, the canvas's aspect ratio to within a pixel.

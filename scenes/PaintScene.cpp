@@ -8,6 +8,7 @@
 #include "board/ColoringBookManager.h"
 #include "scenes/BoardLayout.h"
 #include "scenes/Content.h"
+#include "scenes/LayoutKeeper.h"
 #include "scenes/MusicObject.h"
 #include "scenes/UiBuilder.h"
 
@@ -89,6 +90,7 @@ constexpr BoardCounts kBoardCounts{1 + static_cast<int>(std::size(kToolButtons))
 // What the tool buttons change besides the board: the highlight and which picker is open.
 struct ToolState {
     SceneObject* highlight = nullptr;
+    int highlighted = 1; // the tool group's slot under the highlight: the pencil's at first
     SceneObject* stickers = nullptr;
     SceneObject* patterns = nullptr;
 
@@ -108,10 +110,14 @@ private:
 // Builds the board's controls and binds them to the board's operations.
 class PaintControls {
 public:
-    PaintControls(UiBuilder& ui, ColoringBookManager& board, const BoardLayout& layout)
-        : ui_(ui), board_(board), layout_(layout), root_(ui.Root()) {}
+    PaintControls(UiBuilder& ui, ColoringBookManager& board, std::shared_ptr<BoardLayout> layout)
+        : ui_(ui), board_(board), layout_(std::move(layout)), root_(ui.Root()),
+          keeper_(root_.Add<LayoutKeeper>()) {}
 
     void Build() {
+        Kept(root_, [](const BoardLayout& l) {
+            return Placement{{0, 0}, {0, 0}, {}, {l.Width(), l.Height()}};
+        });
         Panels();
         Tools();
         TopBar();
@@ -128,7 +134,27 @@ public:
         Watermark();
     }
 
+    LayoutKeeper& Keeper() { return keeper_; }
+
 private:
+    using Place = std::function<Placement(const BoardLayout&)>;
+
+    static Place SlotAt(BoardGroup group, int index) {
+        return [group, index](const BoardLayout& l) { return l.Slot(group, index); };
+    }
+    static Place PanelOf(BoardGroup group) {
+        return [group](const BoardLayout& l) { return l.Panel(group); };
+    }
+    static SceneObject& ObjectOf(SceneObject& object) { return object; }
+    static SceneObject& ObjectOf(Component& component) { return component.Owner(); }
+
+    // Places what was made from the current layout, and again from every later one.
+    template <class Made> Made& Kept(Made& made, Place place) {
+        keeper_.Keep(*ObjectOf(made).template Get<UiRect>(),
+                     [layout = layout_, place = std::move(place)] { return place(*layout); });
+        return made;
+    }
+
     // Every binding captures only what outlives the builder: the board and the shared picker state.
     std::function<void()> Clicked(std::function<void()> action) {
         return [board = &board_, action = std::move(action)] {
@@ -140,98 +166,115 @@ private:
     // The app's name in the bottom-right corner, shown only around a capture; made last, so on top.
     void Watermark() {
         // In the canvas's bottom-right corner: the capture takes the canvas's rectangle.
-        const RectF canvas = layout_.Canvas();
-        const float width = std::min(ui_.ShortSide() * 0.16f, canvas.width * 0.25f); // twice as wide as high
-        const float margin = layout_.Button() * 0.1f;
-        const Placement corner{
-            {0, 0}, {1, 0}, {canvas.x + canvas.width - margin, canvas.y + margin}, {width, width * 0.5f}};
-        UiImage& mark = ui_.Image("Watermark", root_, corner, ui_.Picture("watermark.png"));
+        const Place corner = [](const BoardLayout& l) {
+            const RectF canvas = l.Canvas();
+            const float shortSide = std::min(l.Width(), l.Height());
+            const float width = std::min(shortSide * 0.16f, canvas.width * 0.25f); // twice as wide as high
+            const float margin = l.Button() * 0.1f;
+            return Placement{
+                {0, 0}, {1, 0}, {canvas.x + canvas.width - margin, canvas.y + margin}, {width, width * 0.5f}};
+        };
+        UiImage& mark = Kept(ui_.Image("Watermark", root_, {}, ui_.Picture("watermark.png")), corner);
         mark.raycastTarget = false;
         board_.waterMark = &mark.Owner();
         board_.waterMark->SetActive(false);
     }
 
     void Panels() {
-        ui_.Panel("ToolPanel", root_, layout_.Panel(BoardGroup::Tools), content::kPanelColor);
-        ui_.Panel("SizePanel", root_, layout_.Panel(BoardGroup::Sizes), content::kPanelColor);
-        ui_.Panel("TopPanel", root_, layout_.Panel(BoardGroup::Actions), content::kPanelColor);
-        ui_.Panel("ColorPanel", root_, layout_.Panel(BoardGroup::Colours), content::kPanelColor);
-        pickers_->highlight =
-            &ui_.Panel("ToolHighlight", root_, layout_.Slot(BoardGroup::Tools, 1), content::kHighlightColor);
+        Kept(ui_.Panel("ToolPanel", root_, {}, content::kPanelColor), PanelOf(BoardGroup::Tools));
+        Kept(ui_.Panel("SizePanel", root_, {}, content::kPanelColor), PanelOf(BoardGroup::Sizes));
+        Kept(ui_.Panel("TopPanel", root_, {}, content::kPanelColor), PanelOf(BoardGroup::Actions));
+        Kept(ui_.Panel("ColorPanel", root_, {}, content::kPanelColor), PanelOf(BoardGroup::Colours));
+        pickers_->highlight = &Kept(ui_.Panel("ToolHighlight", root_, {}, content::kHighlightColor),
+                                    [pickers = pickers_](const BoardLayout& l) {
+                                        return l.Slot(BoardGroup::Tools, pickers->highlighted);
+                                    });
         pickers_->highlight->Get<UiImage>()->raycastTarget = false;
     }
 
     void Tools() {
         ColoringBookManager* board = &board_;
-        ui_.Button("HomeButton", root_, layout_.Slot(BoardGroup::Tools, 0), ui_.Picture("icons/home.png"),
-                   Clicked([board] { board->OnHomeButtonClicked(); }));
+        Kept(ui_.Button("HomeButton", root_, {}, ui_.Picture("icons/home.png"),
+                        Clicked([board] { board->OnHomeButtonClicked(); })),
+             SlotAt(BoardGroup::Tools, 0));
         int slot = 1;
         for (const ToolButton& tool : kToolButtons) {
-            const Placement place = layout_.Slot(BoardGroup::Tools, slot++);
-            ui_.Button(tool.name, root_, place, ui_.Picture(tool.icon),
-                       Clicked([board, tool, place, pickers = pickers_] {
-                           (board->*tool.select)();
-                           pickers->highlight->Get<UiRect>()->position = place.position;
-                           pickers->Show(tool.picker);
-                       }));
+            Kept(ui_.Button(tool.name, root_, {}, ui_.Picture(tool.icon),
+                            Clicked([board, tool, slot, layout = layout_, pickers = pickers_] {
+                                (board->*tool.select)();
+                                pickers->highlighted = slot;
+                                pickers->highlight->Get<UiRect>()->position =
+                                    layout->Slot(BoardGroup::Tools, slot).position;
+                                pickers->Show(tool.picker);
+                            })),
+                 SlotAt(BoardGroup::Tools, slot));
+            ++slot;
         }
     }
 
     void TopBar() {
-        ui_.Button("ScreenshotButton", root_, layout_.Slot(BoardGroup::Actions, 5),
-                   ui_.Picture("icons/camera.png"),
-                   Clicked([board = &board_] { board->OnScreenshotButtonClicked(); }));
+        Kept(ui_.Button("ScreenshotButton", root_, {}, ui_.Picture("icons/camera.png"),
+                        Clicked([board = &board_] { board->OnScreenshotButtonClicked(); })),
+             SlotAt(BoardGroup::Actions, 5));
         board_.musicButtonOn = ui_.Picture("icons/music-on.png");
         board_.musicButtonOff = ui_.Picture("icons/music-off.png");
         board_.musicButtonController =
-            &ui_.Button("MusicButton", root_, layout_.Slot(BoardGroup::Actions, 4), board_.musicButtonOn,
-                        Clicked([board = &board_] { board->OnMusicControllerButtonClicked(); }));
-        ui_.Button("ThemeButton", root_, layout_.Slot(BoardGroup::Actions, 3), ui_.Picture("icons/theme.png"),
-                   Clicked([board = &board_] { board->OnChangeThemeButtonClicked(false); }));
-        ui_.Button("ClearButton", root_, layout_.Slot(BoardGroup::Actions, 2), ui_.Picture("icons/clear.png"),
-                   Clicked([board = &board_] { board->OnClearButtonClicked(); }));
-        board_.redoButton = &ui_.Button("RedoButton", root_, layout_.Slot(BoardGroup::Actions, 1),
-                                        ui_.Picture("icons/redo.png"),
-                                        Clicked([board = &board_] { board->OnRedoButtonClicked(); }));
-        board_.undoButton = &ui_.Button("UndoButton", root_, layout_.Slot(BoardGroup::Actions, 0),
-                                        ui_.Picture("icons/undo.png"),
-                                        Clicked([board = &board_] { board->OnUndoButtonClicked(); }));
+            &Kept(ui_.Button("MusicButton", root_, {}, board_.musicButtonOn,
+                             Clicked([board = &board_] { board->OnMusicControllerButtonClicked(); })),
+                  SlotAt(BoardGroup::Actions, 4));
+        Kept(ui_.Button("ThemeButton", root_, {}, ui_.Picture("icons/theme.png"),
+                        Clicked([board = &board_] { board->OnChangeThemeButtonClicked(false); })),
+             SlotAt(BoardGroup::Actions, 3));
+        Kept(ui_.Button("ClearButton", root_, {}, ui_.Picture("icons/clear.png"),
+                        Clicked([board = &board_] { board->OnClearButtonClicked(); })),
+             SlotAt(BoardGroup::Actions, 2));
+        board_.redoButton = &Kept(ui_.Button("RedoButton", root_, {}, ui_.Picture("icons/redo.png"),
+                                             Clicked([board = &board_] { board->OnRedoButtonClicked(); })),
+                                  SlotAt(BoardGroup::Actions, 1));
+        board_.undoButton = &Kept(ui_.Button("UndoButton", root_, {}, ui_.Picture("icons/undo.png"),
+                                             Clicked([board = &board_] { board->OnUndoButtonClicked(); })),
+                                  SlotAt(BoardGroup::Actions, 0));
     }
 
     void RightStrip() {
         board_.brushColorImage =
-            &ui_.Image("BrushPreview", root_, layout_.Slot(BoardGroup::Sizes, 0), nullptr);
+            &Kept(ui_.Image("BrushPreview", root_, {}, nullptr), SlotAt(BoardGroup::Sizes, 0));
         board_.brushColorImage->raycastTarget = true; // a touch on the preview never paints under it
         const auto dot = ui_.Picture("icons/size.png");
         for (size_t i = 0; i < content::kBrushSizes.size(); ++i) {
             const int index = static_cast<int>(i);
-            UiButton& button = ui_.Button(
-                "SizeButton" + std::to_string(i), root_, layout_.Slot(BoardGroup::Sizes, 1 + index), dot,
-                Clicked([board = &board_, index] { board->OnChangeBrushSizeButtonClicked(index); }));
+            UiButton& button = Kept(ui_.Button("SizeButton" + std::to_string(i), root_, {}, dot,
+                                               Clicked([board = &board_, index] {
+                                                   board->OnChangeBrushSizeButtonClicked(index);
+                                               })),
+                                    SlotAt(BoardGroup::Sizes, 1 + index));
             // The dot inside shows how big the brush is; the button itself keeps the full target.
             const float share =
                 0.25f + 0.6f * static_cast<float>(i) / static_cast<float>(content::kBrushSizes.size() - 1);
-            const float side = layout_.Button() * share;
-            UiImage& inner =
-                ui_.Image("SizeDot", button.Owner(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {side, side}}, dot,
-                          {0.45f, 0.5f, 0.58f, 1.0f});
+            UiImage& inner = Kept(ui_.Image("SizeDot", button.Owner(), {}, dot, {0.45f, 0.5f, 0.58f, 1.0f}),
+                                  [share](const BoardLayout& l) {
+                                      const float side = l.Button() * share;
+                                      return Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {side, side}};
+                                  });
             inner.raycastTarget = false;
             board_.buttonBrushesSize.push_back(&button);
         }
-        board_.paintBucketButton = &ui_.Button("BucketButton", root_, layout_.Slot(BoardGroup::Sizes, 5),
-                                               ui_.Picture("icons/bucket.png"), Clicked([board = &board_] {
-                                                   board->SetPaintBucketMode(true);
-                                                   board->OnChangeBrushSizeMenuButtonClicked();
-                                               }));
+        board_.paintBucketButton = &Kept(
+            ui_.Button("BucketButton", root_, {}, ui_.Picture("icons/bucket.png"), Clicked([board = &board_] {
+                           board->SetPaintBucketMode(true);
+                           board->OnChangeBrushSizeMenuButtonClicked();
+                       })),
+            SlotAt(BoardGroup::Sizes, 5));
     }
 
     void Colours() {
         const auto blob = ui_.Picture("icons/colour.png");
         for (size_t i = 0; i < content::kPalette.size(); ++i) {
             const int index = static_cast<int>(i);
-            UiButton& button = ui_.Button(
-                "ColorButton" + std::to_string(i), root_, layout_.Slot(BoardGroup::Colours, index), blob,
-                Clicked([board = &board_, index] { board->OnChangeColorButtonClicked(index); }));
+            UiButton& button = Kept(
+                ui_.Button("ColorButton" + std::to_string(i), root_, {}, blob,
+                           Clicked([board = &board_, index] { board->OnChangeColorButtonClicked(index); })),
+                SlotAt(BoardGroup::Colours, index));
             board_.buttonColors.push_back(button.Owner().Get<UiImage>());
         }
     }
@@ -240,13 +283,17 @@ private:
                              std::vector<UiImage*>& images, const std::function<void(int)>& choose) {
         const int n = static_cast<int>(count);
         // Choices are placed in screen terms, so the group covers the screen; it draws nothing itself.
-        SceneObject& group = ui_.Panel(std::string(panelName) + "Choices", root_,
-                                       {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}}, {0, 0, 0, 0});
+        SceneObject& group = Kept(ui_.Panel(std::string(panelName) + "Choices", root_, {}, {0, 0, 0, 0}),
+                                  [](const BoardLayout& l) {
+                                      return Placement{{0, 0}, {0, 0}, {}, {l.Width(), l.Height()}};
+                                  });
         group.Get<UiImage>()->raycastTarget = false;
-        ui_.Panel(panelName, group, layout_.PickerPanel(n), {1.0f, 1.0f, 1.0f, 0.8f});
+        Kept(ui_.Panel(panelName, group, {}, {1.0f, 1.0f, 1.0f, 0.8f}),
+             [n](const BoardLayout& l) { return l.PickerPanel(n); });
         for (int i = 0; i < n; ++i) {
-            UiButton& button = ui_.Button(choiceName + std::to_string(i), group, layout_.Choice(i, n),
-                                          nullptr, Clicked([choose, i] { choose(i); }));
+            UiButton& button = Kept(ui_.Button(choiceName + std::to_string(i), group, {}, nullptr,
+                                               Clicked([choose, i] { choose(i); })),
+                                    [i, n](const BoardLayout& l) { return l.Choice(i, n); });
             images.push_back(button.Owner().Get<UiImage>());
         }
         return group;
@@ -254,8 +301,9 @@ private:
 
     UiBuilder& ui_;
     ColoringBookManager& board_;
-    const BoardLayout& layout_;
+    std::shared_ptr<BoardLayout> layout_;
     SceneObject& root_;
+    LayoutKeeper& keeper_;
     std::shared_ptr<ToolState> pickers_ = std::make_shared<ToolState>();
 };
 
@@ -264,10 +312,18 @@ private:
 void BuildPaintScene(SceneControl& scenes, const Services& services) {
     BuildMusicController(scenes, services);
     UiBuilder ui(scenes, services);
-    const BoardLayout layout(ui.Width(), ui.Height(), kBoardCounts, content::kSheetAspect);
-    Camera& camera = BuildCamera(scenes, ui, layout);
+    auto layout = std::make_shared<BoardLayout>(ui.Width(), ui.Height(), kBoardCounts, content::kSheetAspect);
+    Camera& camera = BuildCamera(scenes, ui, *layout);
     ColoringBookManager& manager = BuildBoard(scenes, ui, camera);
-    PaintControls(ui, manager, layout).Build();
+    PaintControls controls(ui, manager, layout);
+    controls.Build();
+    // On a change of size the canvas takes its new rectangle. The camera's view of the world stays
+    // as it was, so the board's quad and the canvas bytes need nothing: only the viewport moves,
+    // and the ray cast maps the new rectangle onto the same quad.
+    controls.Keeper().OnResize([layout, &camera](float width, float height) {
+        *layout = BoardLayout(width, height, kBoardCounts, content::kSheetAspect);
+        camera.viewport = layout->Canvas();
+    });
 }
 
 } // namespace quillory

@@ -119,5 +119,81 @@ TEST_F(Board, UndoButtonTakesTheStrokeBack) {
     EXPECT_EQ(ReadPicture("undone.png").rgba, start.rgba) << "undo restores the canvas before the stroke";
 }
 
+// The centre of the pixels that differ between two canvases, and how many there are.
+struct Changed {
+    double x = 0.0;
+    double y = 0.0;
+    int count = 0;
+};
+
+Changed ChangedBetween(const PngPicture& before, const PngPicture& after) {
+    Changed changed;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            if (!std::equal(PixelAt(before, x, y), PixelAt(before, x, y) + 4, PixelAt(after, x, y))) {
+                changed.x += x;
+                changed.y += y;
+                ++changed.count;
+            }
+        }
+    }
+    if (changed.count > 0) {
+        changed.x /= changed.count;
+        changed.y /= changed.count;
+    }
+    return changed;
+}
+
+// Turning the screen to portrait and back keeps the picture, lays the board out as if it had been
+// opened at each size, and a tap at the centre of the canvas as shown paints at the canvas centre.
+TEST_F(Board, AResizeToPortraitAndBackKeepsTheCanvasAndThePointerExact) {
+    const ShownCanvas portrait = LocateCanvas("800x1280");
+    const ShownCanvas landscape = LocateCanvas(kSize);
+    const std::string centreUp = portrait.At(511.5, 287.5);
+    const std::string centreDown = landscape.At(511.5, 287.5);
+    const ProcessResult result = RunScriptText(
+        landscape.Aimed("open-board E2eTurn -1\nwait 1\n"
+                        "drag @100,100 @300,150 8\ncanvas landscape.png\n"
+                        "resize 800 1280\nlocate canvas\nlocate HomeButton\n"
+                        "canvas portrait.png\ntap ") +
+            centreUp +
+            "\ncanvas tapped.png\nclick ColorButton7\n"
+            "resize " +
+            kSize.substr(0, 4) + " " + kSize.substr(5) + "\nlocate canvas\ncanvas back.png\ntap " +
+            centreDown + "\ncanvas tapped-back.png\n",
+        kSize);
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    const PngPicture before = ReadPicture("landscape.png");
+    EXPECT_EQ(ReadPicture("portrait.png").rgba, before.rgba) << "the canvas is kept across the turn";
+    const PngPicture tapped = ReadPicture("tapped.png");
+    const Changed up = ChangedBetween(before, tapped);
+    EXPECT_GT(up.count, 50) << "the tap painted a dab";
+    EXPECT_NEAR(up.x, 511.5, 1.0);
+    EXPECT_NEAR(up.y, 287.5, 1.0);
+    const PngPicture back = ReadPicture("back.png");
+    EXPECT_EQ(back.rgba, tapped.rgba) << "and across the turn back";
+    const Changed down = ChangedBetween(back, ReadPicture("tapped-back.png"));
+    EXPECT_GT(down.count, 50);
+    EXPECT_NEAR(down.x, 511.5, 1.0);
+    EXPECT_NEAR(down.y, 287.5, 1.0);
+
+    // Laid out again, the board is where a board opened at that size would be.
+    const std::optional<Located> turned = FindLocated(result.out, "canvas");
+    ASSERT_TRUE(turned.has_value()) << result.out;
+    EXPECT_EQ(turned->x, portrait.shown.x);
+    EXPECT_EQ(turned->y, portrait.shown.y);
+    EXPECT_EQ(turned->width, portrait.shown.width);
+    EXPECT_EQ(turned->height, portrait.shown.height);
+    const ProcessResult fresh =
+        RunScriptText("open-board E2eFresh -1\nwait 1\nlocate HomeButton\n", "800x1280", "fresh-data");
+    ASSERT_EQ(fresh.status, 0) << Printed(fresh);
+    const std::optional<Located> home = FindLocated(result.out, "HomeButton");
+    const std::optional<Located> freshHome = FindLocated(fresh.out, "HomeButton");
+    ASSERT_TRUE(home.has_value() && freshHome.has_value()) << result.out << fresh.out;
+    EXPECT_EQ(home->x, freshHome->x);
+    EXPECT_EQ(home->y, freshHome->y);
+    EXPECT_EQ(home->width, freshHome->width);
+}
+
 } // namespace
 } // namespace quillory::e2e
