@@ -20,6 +20,12 @@ namespace {
 constexpr float kReferenceShortSide = 720.0f;
 constexpr float kColoringSpacing = -50.0f; // neighbours tuck under the centred page
 constexpr float kPaintingSpacing = 170.0f; // sheets stand apart, all enlarged: a clear gap between
+// On a tall screen the tiles follow the width instead: the centred one (enlarged 1.2) takes 72% of
+// it and a part of each neighbour shows at either side: a colouring page's neighbours (at half
+// size) a seventh of the width, a sheet's (all enlarged) a twelfth beyond a clear gap.
+constexpr float kPortraitCellShare = 0.6f;         // of the width
+constexpr float kPortraitColoringDistance = 0.51f; // between tile centres, of the width
+constexpr float kPortraitPaintingDistance = 0.78f;
 
 enum class TileKind { Outlined, Blank };
 
@@ -150,7 +156,13 @@ private:
     }
 
     SceneObject& Panel(const PanelContent& panel);
-    ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, Vec2 cell);
+    // The tiles' size and the spacing between them for this screen's shape.
+    struct TileRow {
+        Vec2 cell;
+        float spacing;
+    };
+    TileRow Row(const PanelContent& content) const;
+    ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, const TileRow& row);
     void Tiles(ScrollListManager& list, const PanelContent& content, Vec2 cell);
     void StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content);
 
@@ -174,22 +186,37 @@ SceneObject& MainMenu::Panel(const PanelContent& content) {
     ui_.Image(std::string(content.name) + "Title", panel,
               Square({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -gap_}, iconSide), ui_.Picture(content.icon))
         .raycastTarget = false;
-    // Tiles keep the pages' 16:9 shape at two fifths of the shorter side, enlarged 1.2 when centred.
-    const float cellHeight = unit_ * 0.4f;
-    const Vec2 cell{cellHeight * 16.0f / 9.0f, cellHeight};
+    const TileRow row = Row(content);
+    const Vec2 cell = row.cell;
     ui_.Panel(std::string(content.name) + "Shelf", panel,
               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, Lift()}, {ui_.Width(), cell.y * 1.3f}},
               content::kPanelColor)
         .Get<UiImage>()
         ->raycastTarget = false;
-    ScrollListManager& list = Carousel(panel, content, cell);
+    ScrollListManager& list = Carousel(panel, content, row);
     Tiles(list, content, cell);
     StepButtons(panel, list, content);
     panel.SetActive(false);
     return panel;
 }
 
-ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& content, Vec2 cell) {
+MainMenu::TileRow MainMenu::Row(const PanelContent& content) const {
+    const bool coloring = content.tiles == TileKind::Outlined;
+    if (ui_.Height() > ui_.Width()) {
+        const float width = ui_.Width();
+        const float cellWidth = width * kPortraitCellShare;
+        const float distance = width * (coloring ? kPortraitColoringDistance : kPortraitPaintingDistance);
+        return {{cellWidth, cellWidth * 9.0f / 16.0f}, distance - cellWidth};
+    }
+    // Tiles keep the pages' 16:9 shape at two fifths of the shorter side, enlarged 1.2 when centred.
+    const float cellHeight = unit_ * 0.4f;
+    const float scale = unit_ / kReferenceShortSide;
+    return {{cellHeight * 16.0f / 9.0f, cellHeight},
+            (coloring ? kColoringSpacing : kPaintingSpacing) * scale};
+}
+
+ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& content, const TileRow& row) {
+    const Vec2 cell = row.cell;
     SceneObject& window = scenes_.CreateObject(std::string(content.name) + "Window", &panel);
     auto& windowRect = window.Add<UiRect>();
     windowRect.position = {0.0f, Lift()};
@@ -199,14 +226,13 @@ ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& co
     scroll.content = &listObject;
     listObject.Add<UiRect>().size = cell;
     listObject.Add<GridLayout>();
-    const float scale = unit_ / kReferenceShortSide;
     ScrollListManager& list = content.tiles == TileKind::Outlined ? listObject.Add<ScrollListManager>()
                                                                   : listObject.Add<ScrollListManagercopy>();
     list.saveIndexString = std::string(content.saveIndexString);
     list.horizontalList = true; // a landscape screen: the strip runs left and right
     list.cellSizeX = cell.x;
     list.cellSizeY = cell.y;
-    list.spacing = (content.tiles == TileKind::Outlined ? kColoringSpacing : kPaintingSpacing) * scale;
+    list.spacing = row.spacing;
     list.useButtons = true;
     return list;
 }

@@ -14,7 +14,8 @@ int RedInCentredTile(const PngPicture& shot) {
     for (int y = 200; y < 500; ++y) {     // rows counted from the bottom
         for (int x = 360; x < 920; ++x) { // the centred tile spans about 333 .. 947
             const uint8_t* p = &shot.rgba[(static_cast<size_t>(y) * static_cast<size_t>(shot.width) +
-                                           static_cast<size_t>(x)) * 4];
+                                           static_cast<size_t>(x)) *
+                                          4];
             red += p[0] > 200 && p[1] < 80 && p[2] < 80 ? 1 : 0;
         }
     }
@@ -49,12 +50,59 @@ screenshot home.png
     const int red = RedInCentredTile(ReadPicture("home.png"));
     EXPECT_GT(red, 2000) << "the centred tile shows the fourth page's new red fill";
 
-    const ProcessResult again = RunScriptText("wait 40\nclick ColoringMenuButton\nwait 30\nscreenshot again.png\n",
-                                              "1280x720");
+    const ProcessResult again =
+        RunScriptText("wait 40\nclick ColoringMenuButton\nwait 30\nscreenshot again.png\n", "1280x720");
     ASSERT_EQ(again.status, 0) << Printed(again);
     EXPECT_NEAR(RedInCentredTile(ReadPicture("again.png")), red, red / 50)
         << "a fresh start remembers the tile and its thumbnail";
 }
+
+// On a tall screen each panel's carousel follows the width: the centred tile takes most of it and
+// a part of each neighbour shows at either side, so a child sees there is more to swipe to.
+struct TallPanelCase {
+    const char* name;
+    const char* size;
+    int width;
+    const char* panel;
+};
+
+void PrintTo(const TallPanelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TallMenu : public E2eSession, public ::testing::WithParamInterface<TallPanelCase> {};
+
+TEST_P(TallMenu, TheCentredTileFillsTheWidthAndBothNeighboursShow) {
+    const TallPanelCase& c = GetParam();
+    const std::string panel = c.panel;
+    const ProcessResult result = RunScriptText(
+        "wait 40\nclick " + panel + "MenuButton\nwait 30\nclick " + panel + "Forward\nwait 60\n" + "locate " +
+            panel + "Tile0\nlocate " + panel + "Tile1\nlocate " + panel + "Tile2\n",
+        c.size);
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    const std::optional<Located> before = FindLocated(result.out, panel + "Tile0");
+    const std::optional<Located> centred = FindLocated(result.out, panel + "Tile1");
+    const std::optional<Located> after = FindLocated(result.out, panel + "Tile2");
+    ASSERT_TRUE(before && centred && after) << result.out;
+    const double width = c.width;
+    EXPECT_GE(centred->width, 0.7 * width);
+    EXPECT_GE(centred->x, 0.0);
+    EXPECT_LE(centred->x + centred->width, width);
+    // A neighbour shows in part: a real strip of it inside the screen, never the whole.
+    EXPECT_GE(before->x + before->width, 0.05 * width) << "the previous tile";
+    EXPECT_LT(before->x, 0.0);
+    EXPECT_LE(after->x, 0.95 * width) << "the next tile";
+    EXPECT_GT(after->x + after->width, width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, TallMenu,
+                         ::testing::Values(TallPanelCase{"ColoringOnATablet", "800x1280", 800, "Coloring"},
+                                           TallPanelCase{"PaintingOnATablet", "800x1280", 800, "Painting"},
+                                           TallPanelCase{"ColoringOnAPhone", "720x1280", 720, "Coloring"},
+                                           TallPanelCase{"PaintingOnAPhone", "720x1280", 720, "Painting"}),
+                         [](const ::testing::TestParamInfo<TallPanelCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 } // namespace
 } // namespace quillory::e2e
