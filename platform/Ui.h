@@ -23,7 +23,8 @@ struct Sprite {
 
     static std::shared_ptr<Sprite> Whole(std::shared_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f}) {
         auto sprite = std::make_shared<Sprite>();
-        sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+        sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->Width()),
+                        static_cast<float>(texture->Height())};
         sprite->texture = std::move(texture);
         sprite->pivot = pivot;
         return sprite;
@@ -53,6 +54,8 @@ public:
 class UiButton : public Component {
 public:
     bool interactable = true;
+    // The pointer went down on it and is still over it: it is drawn pressed. Set by the engine.
+    bool held = false;
     // Run in order when a press and a release both land on this button while it is interactable.
     std::vector<std::function<void()>> onClick;
 

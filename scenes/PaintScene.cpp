@@ -7,6 +7,7 @@
 
 #include "board/ColoringBookManager.h"
 #include "scenes/BoardLayout.h"
+#include "scenes/ChoiceMarks.h"
 #include "scenes/Content.h"
 #include "scenes/LayoutKeeper.h"
 #include "scenes/MusicObject.h"
@@ -190,6 +191,14 @@ private:
                                         return l.Slot(BoardGroup::Tools, pickers->highlighted);
                                     });
         pickers_->highlight->Get<UiImage>()->raycastTarget = false;
+        // Behind the buttons, so drawn first; ChoiceMarks places them on the current choices.
+        auto& marks = root_.Add<ChoiceMarks>();
+        marks.layout = layout_;
+        marks.board = &board_;
+        marks.colourMark = &ui_.Panel("ColorMark", root_, {}, content::kMarkColor);
+        marks.sizeMark = &ui_.Panel("SizeMark", root_, {}, content::kMarkColor);
+        marks.colourMark->Get<UiImage>()->raycastTarget = false;
+        marks.sizeMark->Get<UiImage>()->raycastTarget = false;
     }
 
     void Tools() {

@@ -195,5 +195,47 @@ TEST_F(Board, AResizeToPortraitAndBackKeepsTheCanvasAndThePointerExact) {
     EXPECT_EQ(home->width, freshHome->width);
 }
 
+// The chosen colour and size are marked on their own buttons, whichever control chose them.
+struct MarkCase {
+    const char* name;
+    const char* clicks; // script lines before the marks are looked for
+    const char* mark;
+    const char* button; // the button the mark should frame
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChoiceMark : public E2eSession, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(ChoiceMark, FramesTheChosenButton) {
+    const MarkCase& c = GetParam();
+    const ProcessResult result = RunScriptText(std::string("open-board E2eMarks -1\nwait 1\n") + c.clicks +
+                                                   "locate " + c.mark + "\nlocate " + c.button + "\n",
+                                               kSize);
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    const std::optional<Located> mark = FindLocated(result.out, c.mark);
+    const std::optional<Located> button = FindLocated(result.out, c.button);
+    ASSERT_TRUE(mark && button) << result.out;
+    EXPECT_LT(mark->x, button->x);
+    EXPECT_LT(mark->y, button->y);
+    EXPECT_GT(mark->x + mark->width, button->x + button->width);
+    EXPECT_GT(mark->y + mark->height, button->y + button->height);
+    EXPECT_LT(mark->width, button->width * 1.5) << "a frame around this button only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ChoiceMark,
+    ::testing::Values(MarkCase{"TheStartingColour", "", "ColorMark", "ColorButton0"},
+                      MarkCase{"TheStartingSize", "", "SizeMark", "SizeButton2"},
+                      MarkCase{"AColourClicked", "click ColorButton5\n", "ColorMark", "ColorButton5"},
+                      MarkCase{"TheEraserPaintsWhite", "click EraserButton\n", "ColorMark", "ColorButton2"},
+                      MarkCase{"ASizeClicked", "click SizeButton0\n", "SizeMark", "SizeButton0"},
+                      MarkCase{"TheBucket", "click BucketButton\n", "SizeMark", "BucketButton"},
+                      MarkCase{"ASizeAfterTheBucket", "click BucketButton\nclick SizeButton3\n", "SizeMark",
+                               "SizeButton3"}),
+    [](const ::testing::TestParamInfo<MarkCase>& c) { return std::string(c.param.name); });
+
 } // namespace
 } // namespace quillory::e2e
