@@ -81,7 +81,8 @@ private:
 
     // The logo, the two menu buttons side by side under it, and the rate button in a corner.
     void Menu() {
-        const float logoHeight = ui_.Height() * 0.3f;
+        // Twice as wide as high: on a narrow screen the width decides.
+        const float logoHeight = std::min(ui_.Height() * 0.3f, (ui_.Width() - 2.0f * gap_) * 0.5f);
         ui_.Image("Logo", root_, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -gap_}, {logoHeight * 2.0f, logoHeight}},
                   ui_.Picture(content::kLogo))
             .raycastTarget = false;
