@@ -76,8 +76,9 @@ TEST_F(Board, OpenBoardWithIndexZeroShowsTheFirstPageOverAWhiteCanvas) {
     const ShownCanvas shown = LocateCanvas(oneToOne);
     ASSERT_EQ(shown.shown.width, page.width);
     ASSERT_EQ(shown.shown.height, page.height);
+    // The pictures' rows count from the bottom, `locate` from the top.
     const int left = static_cast<int>(shown.shown.x);
-    const int top = static_cast<int>(shown.shown.y);
+    const int top = 600 - static_cast<int>(shown.shown.y) - page.height;
     const ProcessResult result =
         RunScriptText("open-board E2eBlank -1\nwait 1\nscreenshot blank.png\n"
                       "open-board E2ePage 0\nwait 1\nscreenshot page.png\ncanvas canvas.png\n",
