@@ -7,6 +7,7 @@
 #include "browser/ScrollListManager.h"
 #include "browser/ScrollListManagercopy.h"
 #include "scenes/Content.h"
+#include "scenes/LayoutKeeper.h"
 #include "scenes/MenuAds.h"
 #include "scenes/MusicObject.h"
 #include "scenes/UiBuilder.h"
@@ -40,11 +41,12 @@ struct PanelContent {
 
 class MainMenu {
 public:
-    MainMenu(SceneControl& scenes, UiBuilder& ui, MainManager& manager)
+    MainMenu(SceneControl& scenes, UiBuilder& ui, MainManager& manager, const AppServices* app)
         : scenes_(scenes), ui_(ui), manager_(manager), root_(ui.Root()), unit_(ui.ShortSide()),
-          gap_(ui.ShortSide() * 0.04f) {}
+          gap_(ui.ShortSide() * 0.04f), app_(app), keeper_(root_.Add<LayoutKeeper>()) {}
 
     void Build() {
+        FollowScreen(root_);
         Background(root_);
         Menu();
         manager_.coloringMenu = &Panel({"Coloring", "icons/coloring.png", kColoringListKey,
@@ -65,6 +67,24 @@ private:
         };
     }
 
+    // After a change of size (a resize, a rotation) the parts that cover the screen cover it
+    // again; everything anchored inside them moves with them, at the sizes it was built with.
+    void FollowScreen(SceneObject& object, Placement built) {
+        keeper_.Keep(*object.Get<UiRect>(), [app = app_, built] {
+            Placement now = built;
+            if (app != nullptr) {
+                now.size.x = static_cast<float>(app->ScreenWidth());
+                if (built.anchor.y == 0.0f) { // a whole-screen part, not a strip across it
+                    now.size.y = static_cast<float>(app->ScreenHeight());
+                }
+            }
+            return now;
+        });
+    }
+    void FollowScreen(SceneObject& object) {
+        FollowScreen(object, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}});
+    }
+
     // The carousel sits a little above the middle, leaving room below for the step buttons.
     float Lift() const { return unit_ * 0.04f; }
 
@@ -72,11 +92,10 @@ private:
         return {anchor, pivot, position, {side, side}};
     }
 
-    void Background(SceneObject& parent) const {
-        UiImage& image = *ui_.Panel("Background", parent, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}},
-                                    content::kMenuBackground)
-                              .Get<UiImage>();
-        image.raycastTarget = false;
+    void Background(SceneObject& parent) {
+        SceneObject& background = ui_.Panel("Background", parent, {}, content::kMenuBackground);
+        FollowScreen(background);
+        background.Get<UiImage>()->raycastTarget = false;
     }
 
     // The logo, the two menu buttons side by side under it, and the rate button in a corner.
@@ -173,6 +192,8 @@ private:
     SceneObject& root_;
     float unit_; // the screen's shorter side: every size follows it
     float gap_;
+    const AppServices* app_;
+    LayoutKeeper& keeper_;
     UiButton* coloringButton_ = nullptr;
     UiButton* paintingButton_ = nullptr;
 };
@@ -183,17 +204,18 @@ SceneObject& MainMenu::Panel(const PanelContent& content) {
     SceneObject& panel =
         ui_.Panel(std::string(content.name) + "Panel", root_,
                   {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}}, content::kMenuBackground);
+    FollowScreen(panel);
     const float iconSide = unit_ * 0.12f;
     ui_.Image(std::string(content.name) + "Title", panel,
               Square({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -gap_}, iconSide), ui_.Picture(content.icon))
         .raycastTarget = false;
     const TileRow row = Row(content);
     const Vec2 cell = row.cell;
-    ui_.Panel(std::string(content.name) + "Shelf", panel,
-              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, Lift()}, {ui_.Width(), cell.y * 1.3f}},
-              content::kPanelColor)
-        .Get<UiImage>()
-        ->raycastTarget = false;
+    const Placement shelf{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, Lift()}, {ui_.Width(), cell.y * 1.3f}};
+    SceneObject& shelfObject =
+        ui_.Panel(std::string(content.name) + "Shelf", panel, shelf, content::kPanelColor);
+    shelfObject.Get<UiImage>()->raycastTarget = false;
+    FollowScreen(shelfObject, shelf);
     ScrollListManager& list = Carousel(panel, content, row);
     Tiles(list, content, cell);
     StepButtons(panel, list, content);
@@ -279,7 +301,7 @@ void BuildMainScene(SceneControl& scenes, const Services& services) {
     BuildMusicController(scenes, services);
     UiBuilder ui(scenes, services);
     MainManager& manager = scenes.CreateObject("MainManager").Add<MainManager>();
-    MainMenu(scenes, ui, manager).Build();
+    MainMenu(scenes, ui, manager, services.app).Build();
     BuildMenuAds(scenes);
 }
 

@@ -104,5 +104,33 @@ INSTANTIATE_TEST_SUITE_P(Portrait, TallMenu,
                              return std::string(c.param.name);
                          });
 
+// Turned to portrait, the menu and its panel cover the new screen and every control stays on it.
+TEST_F(MenuFlow, AfterATurnTheMenuCoversTheScreenAndItsControlsStayOnIt) {
+    const ProcessResult result =
+        RunScriptText("wait 40\nresize 720 1280\nlocate Background\n"
+                      "locate ColoringMenuButton\nlocate PaintingMenuButton\n"
+                      "click ColoringMenuButton\nwait 30\nlocate ColoringPanel\n"
+                      "locate ColoringForward\nlocate ColoringBackward\nlocate BackButton\n",
+                      "1280x720");
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    for (const char* whole : {"Background", "ColoringPanel"}) {
+        const std::optional<Located> rect = FindLocated(result.out, whole);
+        ASSERT_TRUE(rect.has_value()) << whole << "\n" << result.out;
+        EXPECT_EQ(rect->x, 0.0) << whole;
+        EXPECT_EQ(rect->y, 0.0) << whole;
+        EXPECT_EQ(rect->width, 720.0) << whole;
+        EXPECT_EQ(rect->height, 1280.0) << whole;
+    }
+    for (const char* control :
+         {"ColoringMenuButton", "PaintingMenuButton", "ColoringForward", "ColoringBackward", "BackButton"}) {
+        const std::optional<Located> rect = FindLocated(result.out, control);
+        ASSERT_TRUE(rect.has_value()) << control << "\n" << result.out;
+        EXPECT_GE(rect->x, 0.0) << control;
+        EXPECT_GE(rect->y, 0.0) << control;
+        EXPECT_LE(rect->x + rect->width, 720.0) << control;
+        EXPECT_LE(rect->y + rect->height, 1280.0) << control;
+    }
+}
+
 } // namespace
 } // namespace quillory::e2e
