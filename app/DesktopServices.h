@@ -27,6 +27,10 @@ public:
     PlatformKind Kind() const override { return PlatformKind::Desktop; }
 
     bool QuitRequested() const { return quitRequested_; }
+    void SetScreenSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
 
 private:
     int width_;

@@ -18,6 +18,13 @@ public:
     // Runs one engine frame with this pointer sample.
     virtual FrameStatus RunFrame(const PointerState& pointer) = 0;
     virtual FrameDrawer& Drawer() = 0;
+    // Changes the screen to width x height pixels, as a window resize or a rotation would; false
+    // when this host's screen cannot change.
+    virtual bool Resize(int width, int height) {
+        (void)width;
+        (void)height;
+        return false;
+    }
 
 protected:
     // Copied or moved only as a whole implementation, never sliced through the interface.

@@ -12,8 +12,8 @@ namespace quillory {
 class HeadlessHost : public FrameHost {
 public:
     // audio may be nullptr (nothing is mixed).
-    HeadlessHost(Engine& engine, const DesktopServices& app, HeadlessAudio* audio, int width, int height)
-        : session_(engine, width, height), app_(app), audio_(audio) {}
+    HeadlessHost(Engine& engine, DesktopServices& app, HeadlessAudio* audio, int width, int height)
+        : engine_(engine), session_(engine, width, height), app_(app), audio_(audio) {}
 
     bool Ready() const { return session_.Ready(); }
     const std::string& Error() const { return session_.Error(); }
@@ -26,10 +26,19 @@ public:
         return app_.QuitRequested() ? FrameStatus::Ended : FrameStatus::Running;
     }
     FrameDrawer& Drawer() override { return session_.Drawer(); }
+    bool Resize(int width, int height) override {
+        if (!session_.Drawer().Resize(width, height)) {
+            return false;
+        }
+        engine_.Resize(width, height);
+        app_.SetScreenSize(width, height);
+        return true;
+    }
 
 private:
+    Engine& engine_;
     HeadlessSession session_;
-    const DesktopServices& app_;
+    DesktopServices& app_;
     HeadlessAudio* audio_;
 };
 

@@ -8,9 +8,6 @@ namespace quillory {
 
 namespace {
 
-constexpr int kMinSide = 16;
-constexpr int kMaxSide = 8192;
-
 bool ParseInt(std::string_view text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();

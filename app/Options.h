@@ -15,6 +15,10 @@ namespace quillory {
 
 enum class Display { Window, Headless };
 
+// The smallest and largest window side in pixels, for --size and the script's resize.
+inline constexpr int kMinSide = 16;
+inline constexpr int kMaxSide = 8192;
+
 struct Options {
     Display display = Display::Window;
     int width = 1280; // window or offscreen size in pixels

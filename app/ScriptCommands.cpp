@@ -1,8 +1,11 @@
 #include "app/ScriptCommands.h"
 
+#include <array>
+#include <charconv>
 #include <vector>
 
 #include "app/Echo.h"
+#include "app/Options.h"
 #include "app/ScriptContext.h"
 #include "backend/headless/WavFile.h"
 #include "backend/services/PngFiles.h"
@@ -103,19 +106,74 @@ CommandResult Fling(ScriptContext& context, Args args) {
     return Release(context);
 }
 
-CommandResult Click(ScriptContext& context, Args args) {
-    const Services& services = context.Platform();
+// The first active UI object of that name, or none.
+SceneObject* FindActive(const Services& services, const std::string& name) {
     SceneObject* target = nullptr;
     services.scenes->ForEachObject([&](SceneObject& object) {
-        if (target == nullptr && object.Name() == args[0].text && object.ActiveInHierarchy() &&
+        if (target == nullptr && object.Name() == name && object.ActiveInHierarchy() &&
             object.Get<UiRect>() != nullptr) {
             target = &object;
         }
     });
+    return target;
+}
+
+CommandResult NoActiveObject(const std::string& name) {
+    return CommandResult::Error("no active UI object named '" + Echo(name) + "'");
+}
+
+CommandResult Click(ScriptContext& context, Args args) {
+    const Services& services = context.Platform();
+    SceneObject* target = FindActive(services, args[0].text);
     if (target == nullptr) {
-        return CommandResult::Error("no active UI object named '" + Echo(args[0].text) + "'");
+        return NoActiveObject(args[0].text);
     }
     return Tap(context, services.ui->ScreenRect(*target).Center());
+}
+
+// The shortest text that reads back as the same float: whole pixels print without a fraction.
+std::string Number(float value) {
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    return {text.data(), written.ptr};
+}
+
+// The board's canvas is not a UI object, so its name is reserved: it is where the main camera
+// shows the canvas.
+constexpr std::string_view kCanvasName = "canvas";
+
+CommandResult Locate(ScriptContext& context, Args args) {
+    const Services& services = context.Platform();
+    const std::string& name = args[0].text;
+    RectF screen{};
+    if (name == kCanvasName) {
+        const auto* board = services.scenes->FindFirst<ColoringBookManager>();
+        if (board == nullptr || board->mainCamera == nullptr) {
+            return CommandResult::Error("no board in the active scene (open one with open-board)");
+        }
+        screen = board->mainCamera->Viewport();
+    } else {
+        SceneObject* target = FindActive(services, name);
+        if (target == nullptr) {
+            return NoActiveObject(name);
+        }
+        screen = services.ui->ScreenRect(*target);
+    }
+    const RectF shown = context.ToScript(screen);
+    context.Print("locate " + Echo(name) + " " + Number(shown.x) + " " + Number(shown.y) + " " +
+                  Number(shown.width) + " " + Number(shown.height));
+    return CommandResult::Ok();
+}
+
+// The screen changes size as a window resize or a rotation would; the scenes lay themselves out
+// again on the frame this runs.
+CommandResult Resize(ScriptContext& context, Args args) {
+    if (!context.host.Resize(args[0].integer, args[1].integer)) {
+        return CommandResult::Failed("cannot change the screen's size to " + std::to_string(args[0].integer) +
+                                     "x" + std::to_string(args[1].integer));
+    }
+    context.screenHeight = args[1].integer;
+    return context.RunFrames(1);
 }
 
 CommandResult OpenBoard(ScriptContext& context, Args args) {
@@ -201,6 +259,10 @@ const std::vector<ScriptCommand> kCommands = {
     {"drag", kStroke, Drag},
     {"fling", kStroke, Fling},
     {"click", {{ArgKind::Rest, "NAME"}}, Click},
+    {"locate", {{ArgKind::Rest, "NAME"}}, Locate},
+    {"resize",
+     {{ArgKind::Integer, "W", kMinSide, kMaxSide}, {ArgKind::Integer, "H", kMinSide, kMaxSide}},
+     Resize},
     {"open-board", {{ArgKind::Word, "KEY"}, {ArgKind::Integer, "INDEX", -1, kLastPage}}, OpenBoard},
     {"screenshot", {kFile}, Screenshot},
     {"canvas", {kFile}, Canvas},

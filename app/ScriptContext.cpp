@@ -1,5 +1,7 @@
 #include "app/ScriptContext.h"
 
+#include <iostream>
+
 namespace quillory {
 
 CommandResult ScriptContext::RunFrames(int count) {
@@ -13,6 +15,16 @@ CommandResult ScriptContext::RunFrames(int count) {
 
 Vec2 ScriptContext::FromScript(double x, double y) const {
     return {static_cast<float>(x), static_cast<float>(static_cast<double>(screenHeight) - y)};
+}
+
+RectF ScriptContext::ToScript(RectF screen) const {
+    return {screen.x, static_cast<float>(screenHeight) - (screen.y + screen.height), screen.width,
+            screen.height};
+}
+
+void ScriptContext::Print(std::string_view line) const {
+    std::ostream& out = printed != nullptr ? *printed : std::cout;
+    out << line << '\n' << std::flush;
 }
 
 std::string ScriptContext::OutputPath(const std::string& file) const {

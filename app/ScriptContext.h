@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/FrameHost.h"
@@ -21,13 +22,17 @@ struct ScriptContext {
     int screenHeight = 0;     // pixels, to turn script positions over
     std::string outputFolder; // relative FILE paths start here; empty: the current folder
     ScriptedPointer pointer{};
-    HeadlessAudio* heard = nullptr; // the in-memory sound output of a headless run; none in a window
+    HeadlessAudio* heard = nullptr;  // the in-memory sound output of a headless run; none in a window
+    std::ostream* printed = nullptr; // where `locate` prints its lines; none: standard output
 
     // Runs frames with the pointer's samples; Finished as soon as the session ends.
     CommandResult RunFrames(int count);
     // A script position (origin top-left) in screen pixels with the origin bottom-left.
     Vec2 FromScript(double x, double y) const;
     std::string OutputPath(const std::string& file) const;
+    // A rectangle in screen pixels (origin bottom-left) as the script sees it: origin top-left.
+    RectF ToScript(RectF screen) const;
+    void Print(std::string_view line) const;
     const Services& Platform() const { return engine.GetServices(); }
 };
 

@@ -11,7 +11,7 @@ namespace quillory {
 
 class WindowHost : public FrameHost {
 public:
-    WindowHost(Engine& engine, const DesktopServices& app, SdlWindow& window)
+    WindowHost(Engine& engine, DesktopServices& app, SdlWindow& window)
         : engine_(engine), app_(app), window_(window) {}
 
     // A frame driven by a script: the mouse is read but not used.
@@ -19,12 +19,14 @@ public:
     // A frame driven by the mouse (or touch).
     FrameStatus RunLiveFrame();
     FrameDrawer& Drawer() override { return window_.Drawer(); }
+    bool Resize(int width, int height) override;
 
 private:
     FrameStatus Run(const PointerState* scripted);
+    void FollowSize();
 
     Engine& engine_;
-    const DesktopServices& app_;
+    DesktopServices& app_;
     SdlWindow& window_;
 };
 

@@ -176,6 +176,10 @@ public:
     std::span<const uint8_t> Canvas() const { return pixels; }
     int CanvasWidth() const { return texWidth; }
     int CanvasHeight() const { return texHeight; }
+    // What the controls show as chosen: the colour painted with, the brush radius, the bucket.
+    ByteColor ChosenColor() const { return paintColor; }
+    int ChosenBrushSize() const { return brushSize; }
+    bool BucketChosen() const { return paintBucketMode; }
 
     // The memory budget of the undo history in compressed bytes (set before the board is created).
     size_t historyBudgetBytes = SnapshotHistory::kDefaultBudgetBytes;

@@ -22,6 +22,10 @@ void ButtonClickStage::Handle(const UiPointerFrame& frame) {
     if (frame.pointer.pressed) {
         pressed_ = ButtonAt(frame.underPointer);
     }
+    // Pressed while the finger stays on it; sliding off lifts it, sliding back presses it again.
+    const bool onIt =
+        pressed_ != nullptr && !frame.pointer.released && ButtonAt(frame.underPointer) == pressed_;
+    ShowHeld(onIt ? pressed_ : nullptr);
     if (!frame.pointer.released) {
         return;
     }
@@ -39,9 +43,25 @@ void ButtonClickStage::Handle(const UiPointerFrame& frame) {
     }
 }
 
+void ButtonClickStage::ShowHeld(UiButton* button) {
+    if (held_ == button) {
+        return;
+    }
+    if (held_ != nullptr) {
+        held_->held = false;
+    }
+    held_ = button;
+    if (held_ != nullptr) {
+        held_->held = true;
+    }
+}
+
 void ButtonClickStage::Forget(const SceneObject& object) {
     if (pressed_ != nullptr && &pressed_->Owner() == &object) {
         pressed_ = nullptr;
+    }
+    if (held_ != nullptr && &held_->Owner() == &object) {
+        held_ = nullptr;
     }
 }
 

@@ -21,6 +21,10 @@ public:
     void SetActiveTarget(std::shared_ptr<RenderTarget> target) override { active_ = std::move(target); }
     bool ReadPixels(RectInt area, Texture& destination, int dx, int dy) override;
 
+    void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
     // The drawer whose last frame ReadPixels reads when no target is active; nullptr: none.
     void SetFrameSource(FrameDrawer* drawer) { frameSource_ = drawer; }
     // Targets released and kept for reuse (a preparation acquires the same sizes again and again).

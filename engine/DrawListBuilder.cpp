@@ -10,6 +10,15 @@ namespace {
 
 // A button that cannot be pressed shows greyed and half transparent.
 constexpr Color kDisabledTint{0.8f, 0.8f, 0.8f, 0.5f};
+// A button under the finger: darker and pushed in a little, so a child sees the touch landed.
+constexpr Color kPressedTint{0.72f, 0.72f, 0.72f, 1.0f};
+constexpr float kPressedScale = 0.9f;
+
+RectF Shrunk(RectF rect, float scale) {
+    const Vec2 centre = rect.Center();
+    return {centre.x - rect.width * scale * 0.5f, centre.y - rect.height * scale * 0.5f, rect.width * scale,
+            rect.height * scale};
+}
 
 Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -134,10 +143,13 @@ void DrawListBuilder::AddImages(std::span<EngineObject* const> objects, DrawList
             continue;
         }
         Color tint = image->color;
+        RectF rect = ui_.ScreenRect(*object);
         if (const auto* button = object->Get<UiButton>(); button != nullptr && !button->interactable) {
             tint = Multiply(tint, kDisabledTint);
+        } else if (button != nullptr && button->held) {
+            tint = Multiply(tint, kPressedTint);
+            rect = Shrunk(rect, kPressedScale);
         }
-        const RectF rect = ui_.ScreenRect(*object);
         const std::optional<RectF> clip = ui_.ClipRect(*object);
         const Sprite* sprite = image->sprite.get();
         const bool flat = sprite == nullptr || sprite->texture == nullptr;

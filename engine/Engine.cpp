@@ -121,6 +121,14 @@ struct Engine::Impl : ObjectEvents {
     WorkerPool work{config.workerThreads, config.completions};
 };
 
+void Engine::Resize(int width, int height) {
+    impl_->config.width = width;
+    impl_->config.height = height;
+    impl_->graphics.SetScreenSize(width, height);
+    impl_->ui.SetScreenSize(width, height);
+    impl_->SizeCameras();
+}
+
 void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
     LoadRequested(); // a load asked for between frames
     ++frameCount;

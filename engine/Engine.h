@@ -77,6 +77,9 @@ public:
 
     // Runs one frame with the given pointer sample and game-time step (seconds).
     void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
+    // A new screen size in pixels (a resize, a rotation, another display): cameras, the UI's
+    // screen and frame reads follow from the next frame on; the scenes lay themselves out again.
+    void Resize(int width, int height);
 
     // The draw list of the last frame (for tests).
     const DrawList& LastDrawList() const;

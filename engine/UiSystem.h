@@ -22,6 +22,11 @@ public:
     // An object without a UiRect fills its layout parent's rectangle.
     RectF ScreenRect(const SceneObject& object) const override;
 
+    void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+
     // The layout pass: places the children of every active grid in the scene.
     void ArrangeLayouts() const;
     // Where the object may show: the overlap of the rectangles of the clipping scroll views

@@ -54,6 +54,8 @@ public:
 class UiButton : public Component {
 public:
     bool interactable = true;
+    // The pointer went down on it and is still over it: it is drawn pressed. Set by the engine.
+    bool held = false;
     // Run in order when a press and a release both land on this button while it is interactable.
     std::vector<std::function<void()>> onClick;
 

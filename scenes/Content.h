@@ -25,6 +25,10 @@ inline constexpr std::array<ByteColor, 12> kPalette{{
     {30, 30, 30, 255},    // black
 }};
 
+// A blank sheet's shape, which the outline pictures share: the board shows its canvas at this
+// width over height.
+inline constexpr float kSheetAspect = 1024.0f / 576.0f;
+
 // Brush radii in canvas pixels; the third is the starting size.
 inline constexpr std::array<int, 4> kBrushSizes{5, 10, 18, 30};
 
@@ -64,6 +68,8 @@ inline constexpr std::string_view kMusicLoop = "sounds/music.wav";
 // white colour and size buttons still show.
 inline constexpr Color kPanelColor{0.22f, 0.30f, 0.42f, 0.30f};
 inline constexpr Color kHighlightColor{1.0f, 1.0f, 1.0f, 0.85f};
+// The frame behind the chosen colour and size: dark, so it shows around white ones too.
+inline constexpr Color kMarkColor{0.12f, 0.16f, 0.26f, 0.85f};
 
 // The menus: the logo, the board's warm paper behind everything, and how many blank sheets the
 // painting list offers.

@@ -7,6 +7,7 @@
 #include "browser/ScrollListManager.h"
 #include "browser/ScrollListManagercopy.h"
 #include "scenes/Content.h"
+#include "scenes/LayoutKeeper.h"
 #include "scenes/MenuAds.h"
 #include "scenes/MusicObject.h"
 #include "scenes/UiBuilder.h"
@@ -21,6 +22,12 @@ namespace {
 constexpr float kReferenceShortSide = 720.0f;
 constexpr float kColoringSpacing = -50.0f; // neighbours tuck under the centred page
 constexpr float kPaintingSpacing = 170.0f; // sheets stand apart, all enlarged: a clear gap between
+// On a tall screen the tiles follow the width instead: the centred one (enlarged 1.2) takes 72% of
+// it and a part of each neighbour shows at either side: a colouring page's neighbours (at half
+// size) a seventh of the width, a sheet's (all enlarged) a twelfth beyond a clear gap.
+constexpr float kPortraitCellShare = 0.6f;         // of the width
+constexpr float kPortraitColoringDistance = 0.51f; // between tile centres, of the width
+constexpr float kPortraitPaintingDistance = 0.78f;
 
 enum class TileKind { Outlined, Blank };
 
@@ -37,9 +44,11 @@ class MainMenu {
 public:
     MainMenu(SceneControl& scenes, const Services& services, UiBuilder& ui, MainManager& manager)
         : scenes_(scenes), services_(services), ui_(ui), manager_(manager), root_(ui.Root()),
-          unit_(ui.ShortSide()), gap_(ui.ShortSide() * 0.04f) {}
+          unit_(ui.ShortSide()), gap_(ui.ShortSide() * 0.04f), app_(services.app),
+          keeper_(root_.Add<LayoutKeeper>()) {}
 
     void Build() {
+        FollowScreen(root_);
         Background(root_);
         Menu();
         manager_.coloringMenu = &Panel({"Coloring", "icons/coloring.png", kColoringListKey,
@@ -61,6 +70,24 @@ private:
         };
     }
 
+    // After a change of size (a resize, a rotation) the parts that cover the screen cover it
+    // again; everything anchored inside them moves with them, at the sizes it was built with.
+    void FollowScreen(SceneObject& object, Placement built) {
+        keeper_.Keep(*object.Get<UiRect>(), [app = app_, built] {
+            Placement now = built;
+            if (app != nullptr) {
+                now.size.x = static_cast<float>(app->ScreenWidth());
+                if (built.anchor.y == 0.0f) { // a whole-screen part, not a strip across it
+                    now.size.y = static_cast<float>(app->ScreenHeight());
+                }
+            }
+            return now;
+        });
+    }
+    void FollowScreen(SceneObject& object) {
+        FollowScreen(object, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}});
+    }
+
     // The carousel sits a little above the middle, leaving room below for the step buttons.
     float Lift() const { return unit_ * 0.04f; }
 
@@ -68,16 +95,16 @@ private:
         return {anchor, pivot, position, {side, side}};
     }
 
-    void Background(SceneObject& parent) const {
-        UiImage& image = *ui_.Panel("Background", parent, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}},
-                                    content::kMenuBackground)
-                              .Get<UiImage>();
-        image.raycastTarget = false;
+    void Background(SceneObject& parent) {
+        SceneObject& background = ui_.Panel("Background", parent, {}, content::kMenuBackground);
+        FollowScreen(background);
+        background.Get<UiImage>()->raycastTarget = false;
     }
 
     // The logo, the two menu buttons side by side under it, and the rate button in a corner.
     void Menu() {
-        const float logoHeight = ui_.Height() * 0.3f;
+        // Twice as wide as high: on a narrow screen the width decides.
+        const float logoHeight = std::min(ui_.Height() * 0.3f, (ui_.Width() - 2.0f * gap_) * 0.5f);
         ui_.Image("Logo", root_, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -gap_}, {logoHeight * 2.0f, logoHeight}},
                   ui_.Picture(content::kLogo))
             .raycastTarget = false;
@@ -176,7 +203,13 @@ private:
     }
 
     SceneObject& Panel(const PanelContent& content);
-    ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, Vec2 cell);
+    // The tiles' size and the spacing between them for this screen's shape.
+    struct TileRow {
+        Vec2 cell;
+        float spacing;
+    };
+    TileRow Row(const PanelContent& content) const;
+    ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, const TileRow& row);
     void Tiles(ScrollListManager& list, const PanelContent& content, Vec2 cell);
     void StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content);
 
@@ -187,6 +220,8 @@ private:
     SceneObject& root_;
     float unit_; // the screen's shorter side: every size follows it
     float gap_;
+    const AppServices* app_;
+    LayoutKeeper& keeper_;
     UiButton* coloringButton_ = nullptr;
     UiButton* paintingButton_ = nullptr;
     UiButton* parentsButton_ = nullptr;
@@ -200,19 +235,19 @@ SceneObject& MainMenu::Panel(const PanelContent& content) {
     SceneObject& panel =
         ui_.Panel(std::string(content.name) + "Panel", root_,
                   {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}}, content::kMenuBackground);
+    FollowScreen(panel);
     const float iconSide = unit_ * 0.12f;
     ui_.Image(std::string(content.name) + "Title", panel,
               Square({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -gap_}, iconSide), ui_.Picture(content.icon))
         .raycastTarget = false;
-    // Tiles keep the pages' 16:9 shape at two fifths of the shorter side, enlarged 1.2 when centred.
-    const float cellHeight = unit_ * 0.4f;
-    const Vec2 cell{cellHeight * 16.0f / 9.0f, cellHeight};
-    ui_.Panel(std::string(content.name) + "Shelf", panel,
-              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, Lift()}, {ui_.Width(), cell.y * 1.3f}},
-              content::kPanelColor)
-        .Get<UiImage>()
-        ->raycastTarget = false;
-    ScrollListManager& list = Carousel(panel, content, cell);
+    const TileRow row = Row(content);
+    const Vec2 cell = row.cell;
+    const Placement shelf{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, Lift()}, {ui_.Width(), cell.y * 1.3f}};
+    SceneObject& shelfObject =
+        ui_.Panel(std::string(content.name) + "Shelf", panel, shelf, content::kPanelColor);
+    shelfObject.Get<UiImage>()->raycastTarget = false;
+    FollowScreen(shelfObject, shelf);
+    ScrollListManager& list = Carousel(panel, content, row);
     (content.tiles == TileKind::Outlined ? coloringList_ : paintingList_) = &list;
     Tiles(list, content, cell);
     StepButtons(panel, list, content);
@@ -220,7 +255,23 @@ SceneObject& MainMenu::Panel(const PanelContent& content) {
     return panel;
 }
 
-ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& content, Vec2 cell) {
+MainMenu::TileRow MainMenu::Row(const PanelContent& content) const {
+    const bool coloring = content.tiles == TileKind::Outlined;
+    if (ui_.Height() > ui_.Width()) {
+        const float width = ui_.Width();
+        const float cellWidth = width * kPortraitCellShare;
+        const float distance = width * (coloring ? kPortraitColoringDistance : kPortraitPaintingDistance);
+        return {{cellWidth, cellWidth * 9.0f / 16.0f}, distance - cellWidth};
+    }
+    // Tiles keep the pages' 16:9 shape at two fifths of the shorter side, enlarged 1.2 when centred.
+    const float cellHeight = unit_ * 0.4f;
+    const float scale = unit_ / kReferenceShortSide;
+    return {{cellHeight * 16.0f / 9.0f, cellHeight},
+            (coloring ? kColoringSpacing : kPaintingSpacing) * scale};
+}
+
+ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& content, const TileRow& row) {
+    const Vec2 cell = row.cell;
     SceneObject& window = scenes_.CreateObject(std::string(content.name) + "Window", &panel);
     auto& windowRect = window.Add<UiRect>();
     windowRect.position = {0.0f, Lift()};
@@ -230,14 +281,13 @@ ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& co
     scroll.content = &listObject;
     listObject.Add<UiRect>().size = cell;
     listObject.Add<GridLayout>();
-    const float scale = unit_ / kReferenceShortSide;
     ScrollListManager& list = content.tiles == TileKind::Outlined ? listObject.Add<ScrollListManager>()
                                                                   : listObject.Add<ScrollListManagercopy>();
     list.saveIndexString = std::string(content.saveIndexString);
     list.horizontalList = true; // a landscape screen: the strip runs left and right
     list.cellSizeX = cell.x;
     list.cellSizeY = cell.y;
-    list.spacing = (content.tiles == TileKind::Outlined ? kColoringSpacing : kPaintingSpacing) * scale;
+    list.spacing = row.spacing;
     list.useButtons = true;
     return list;
 }

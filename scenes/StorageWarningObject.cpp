@@ -13,7 +13,9 @@ void BuildStorageWarning(SceneControl& scenes, const Services& services) {
     // One board button's size, in the second slot of the top edge counted from the left: on the
     // board that is canvas between the tool strip and the top bar; on the menus, open space between
     // the back arrow and the title.
-    const BoardLayout layout(ui.Width(), ui.Height(), static_cast<int>(content::kPalette.size()));
+    BoardCounts counts;
+    counts.colours = static_cast<int>(content::kPalette.size());
+    const BoardLayout layout(ui.Width(), ui.Height(), counts, content::kSheetAspect);
     const float button = layout.Button();
     const float x = 2.0f * button + 6.0f * layout.Gap();
     UiImage& sign = ui.Image(std::string(kStorageWarningName), holder,

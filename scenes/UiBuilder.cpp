@@ -16,9 +16,15 @@ void Place(SceneObject& object, const Placement& placement) {
 
 } // namespace
 
-float UiBuilder::Width() const { return services_.app ? static_cast<float>(services_.app->ScreenWidth()) : 1280.0f; }
-float UiBuilder::Height() const { return services_.app ? static_cast<float>(services_.app->ScreenHeight()) : 720.0f; }
-float UiBuilder::ShortSide() const { return std::min(Width(), Height()); }
+float UiBuilder::Width() const {
+    return services_.app ? static_cast<float>(services_.app->ScreenWidth()) : 1280.0f;
+}
+float UiBuilder::Height() const {
+    return services_.app ? static_cast<float>(services_.app->ScreenHeight()) : 720.0f;
+}
+float UiBuilder::ShortSide() const {
+    return std::min(Width(), Height());
+}
 
 SceneObject& UiBuilder::Root() {
     if (root_ == nullptr) {
@@ -30,7 +36,8 @@ SceneObject& UiBuilder::Root() {
     return *root_;
 }
 
-SceneObject& UiBuilder::Panel(std::string name, SceneObject& parent, const Placement& placement, Color color) {
+SceneObject& UiBuilder::Panel(std::string name, SceneObject& parent, const Placement& placement,
+                              Color color) {
     SceneObject& object = scenes_.CreateObject(std::move(name), &parent);
     Place(object, placement);
     auto& image = object.Add<UiImage>();

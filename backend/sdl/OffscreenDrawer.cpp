@@ -10,6 +10,16 @@ OffscreenDrawer::OffscreenDrawer(int width, int height) {
         error_ = SDL_GetError();
         return;
     }
+    Make(width, height);
+}
+
+bool OffscreenDrawer::Resize(int width, int height) {
+    Free();
+    Make(width, height);
+    return Ready();
+}
+
+void OffscreenDrawer::Make(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
     if (surface_ == nullptr) {
         error_ = SDL_GetError();
@@ -24,12 +34,18 @@ OffscreenDrawer::OffscreenDrawer(int width, int height) {
 }
 
 OffscreenDrawer::~OffscreenDrawer() {
+    Free();
+}
+
+void OffscreenDrawer::Free() {
     drawer_.reset(); // its SDL textures belong to the renderer
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
     }
     if (surface_ != nullptr) {
         SDL_FreeSurface(surface_);
+        surface_ = nullptr;
     }
 }
 

@@ -25,6 +25,9 @@ public:
     bool Ready() const { return drawer_ != nullptr; }
     const std::string& Error() const { return error_; }
 
+    // A new surface of that size; what was drawn is gone. False (and not Ready) when SDL fails.
+    bool Resize(int width, int height);
+
     void Draw(DrawList& frame) override;
     bool ReadFrame(RenderTarget& target) override;
     void Present() override {}
@@ -33,6 +36,9 @@ public:
     uint64_t FramesRendered() const { return drawer_ ? drawer_->FramesRendered() : 0; }
 
 private:
+    void Make(int width, int height);
+    void Free();
+
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlFrameDrawer> drawer_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 
 namespace quillory {
 
@@ -14,7 +15,7 @@ constexpr double kMaxFrameSeconds = 0.1;
 
 } // namespace
 
-SdlWindow::SdlWindow(int width, int height, const std::string& title) : height_(height) {
+SdlWindow::SdlWindow(int width, int height, const std::string& title) : reported_(width, height) {
     // One pointer path: touches arrive as mouse events, mouse events never as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -23,13 +24,17 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) : height_(
         return;
     }
     videoStarted_ = true;
+    // Resizable and at the display's full pixel density: the app lays out for any size and draws in
+    // drawable pixels.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr || !CreateRenderer()) {
         error_ = SDL_GetError();
         return;
     }
-    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, width, height, FrameTarget::WindowTexture);
+    MeasurePixels();
+    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight,
+                                               FrameTarget::WindowTexture);
     if (!drawer_->Ready()) {
         error_ = SDL_GetError();
     }
@@ -66,9 +71,49 @@ SdlWindow::~SdlWindow() {
     }
 }
 
+void SdlWindow::MeasurePixels() {
+    SDL_GetWindowSize(window_, &pixels_.windowWidth, &pixels_.windowHeight);
+    if (SDL_GetRendererOutputSize(renderer_, &pixels_.drawableWidth, &pixels_.drawableHeight) != 0) {
+        pixels_.drawableWidth = pixels_.windowWidth;
+        pixels_.drawableHeight = pixels_.windowHeight;
+    }
+}
+
+std::optional<std::pair<int, int>> SdlWindow::TakeNewSize() {
+    if (renderer_ == nullptr || drawer_ == nullptr) {
+        return std::nullopt;
+    }
+    if (sizeChanged_) {
+        sizeChanged_ = false;
+        MeasurePixels();
+    }
+    if (drawer_->Width() != pixels_.drawableWidth || drawer_->Height() != pixels_.drawableHeight) {
+        // The frame texture has the drawable's size, so it is made again.
+        drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight,
+                                                   FrameTarget::WindowTexture);
+    }
+    const std::pair<int, int> size{pixels_.drawableWidth, pixels_.drawableHeight};
+    if (size == reported_) {
+        return std::nullopt;
+    }
+    reported_ = size;
+    return size;
+}
+
+void SdlWindow::SetSize(int width, int height) {
+    // Asked in drawable pixels; the window's size is in points.
+    const float sx =
+        static_cast<float>(pixels_.windowWidth) / static_cast<float>(std::max(1, pixels_.drawableWidth));
+    const float sy =
+        static_cast<float>(pixels_.windowHeight) / static_cast<float>(std::max(1, pixels_.drawableHeight));
+    SDL_SetWindowSize(window_, static_cast<int>(std::lround(static_cast<float>(width) * sx)),
+                      static_cast<int>(std::lround(static_cast<float>(height) * sy)));
+    sizeChanged_ = true;
+}
+
 Vec2 SdlWindow::FromWindow(int x, int y) const {
-    // The pointer is somewhere in pixel (x, y); its centre, measured from the bottom-left corner.
-    return {static_cast<float>(x) + 0.5f, static_cast<float>(height_ - y) - 0.5f};
+    // The pointer is somewhere in point (x, y); its centre in drawable pixels from the bottom left.
+    return pixels_.ToDrawable(x, y);
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {
@@ -89,6 +134,9 @@ void SdlWindow::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && drawer_ != nullptr) {
             drawer_->ShowAgain();
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sizeChanged_ = true; // a resize, a rotation or a move to a display of another density
         }
         break;
     case SDL_MOUSEMOTION:

@@ -1,14 +1,18 @@
-// A fixed-size desktop window with its renderer, frame drawer and mouse input. The mouse (and
-// touch, which SDL turns into mouse events) is the primary pointer, with y flipped so the origin
-// is at the bottom left. Frames are paced by vsync and never run faster than about 60 Hz.
+// A resizable desktop window with its renderer, frame drawer and mouse input, at the display's
+// full pixel density: sizes are drawable pixels. The mouse (and touch, which SDL turns into mouse
+// events) is the primary pointer, in drawable pixels with the origin at the bottom left. Frames
+// are paced by vsync and never run faster than about 60 Hz.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "backend/sdl/PointerSampler.h"
 #include "backend/sdl/SdlFrameDrawer.h"
+#include "backend/sdl/WindowPixels.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -36,6 +40,12 @@ public:
     PointerState SamplePointer() { return pointer_.Sample(); }
     SdlFrameDrawer& Drawer() { return *drawer_; }
 
+    // The drawable's size once it differs from the last one reported (at first, the size asked
+    // for: a high-DPI display gives more pixels); the frame drawer is made again for it.
+    std::optional<std::pair<int, int>> TakeNewSize();
+    // Asks for a drawable of width x height pixels; TakeNewSize reports it.
+    void SetSize(int width, int height);
+
     // Waits out the rest of a ~60 Hz frame and returns the seconds since the previous call.
     double PaceFrame();
 
@@ -43,8 +53,11 @@ private:
     void Handle(const SDL_Event& event);
     Vec2 FromWindow(int x, int y) const;
     bool CreateRenderer();
+    void MeasurePixels();
 
-    int height_;
+    WindowPixels pixels_;
+    bool sizeChanged_ = false;
+    std::pair<int, int> reported_; // the size the app last heard of: at first, the one it asked for
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -37,8 +37,16 @@ public:
         return static_cast<int>(samples.size()) == endAfter ? FrameStatus::Ended : FrameStatus::Running;
     }
     FrameDrawer& Drawer() override { return drawer_; }
+    bool Resize(int width, int height) override {
+        if (!resizable) {
+            return false;
+        }
+        engine_.Resize(width, height);
+        return drawer_.Resize(width, height);
+    }
 
     std::vector<std::string> samples;
+    bool resizable = true;
     int endAfter = -1; // the frame after which the session ends, as a closed window would
 
 private:
@@ -146,6 +154,43 @@ TEST_F(ScriptRunnerTest, PassGateTapsTheRightAnswerOfTheOpenCheckAndIsAMistakeWi
     EXPECT_EQ(host.samples[0], "press " + at.str());
     EXPECT_EQ(RunText("pass-gate").exitStatus, 2) << "the check is gone once passed";
     engine.SetParentsCheck(nullptr);
+}
+
+TEST_F(ScriptRunnerTest, LocatePrintsTheObjectsRectangleFromTheTopLeft) {
+    std::ostringstream printed;
+    context.printed = &printed;
+    const RunOutcome outcome = RunText("wait 1\nlocate Go\nresize 40 60\nlocate Go");
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.message;
+    EXPECT_EQ(printed.str(), "locate Go 0 0 20 15\nlocate Go 0 0 20 15\n")
+        << "anchored at the top left, it stays there on a taller screen";
+}
+
+TEST_F(ScriptRunnerTest, LocateOfAHiddenObjectOrACanvasWithoutABoardIsAMistake) {
+    engine.GetServices().scenes->FindObject("Go")->SetActive(false);
+    const RunOutcome hidden = RunText("wait 1\nlocate Go");
+    EXPECT_EQ(hidden.exitStatus, 2);
+    EXPECT_EQ(hidden.message, "test.txt:2: no active UI object named 'Go'");
+    const RunOutcome canvas = RunText("locate canvas");
+    EXPECT_EQ(canvas.exitStatus, 2);
+    EXPECT_NE(canvas.message.find("test.txt:1: no board"), std::string::npos) << canvas.message;
+}
+
+TEST_F(ScriptRunnerTest, AfterAResizeScriptPositionsTurnOverOnTheNewHeight) {
+    const RunOutcome outcome = RunText("resize 40 60\ntap 10 5");
+    EXPECT_EQ(outcome.exitStatus, 0) << outcome.message;
+    EXPECT_EQ(host.samples, (std::vector<std::string>{"up 0,0", "press 10,55", "release 10,55"}));
+    ASSERT_EQ(RunText("screenshot tall.png").exitStatus, 0);
+    PngPicture shot;
+    ASSERT_TRUE(ReadPng((folder / "tall.png").string(), shot));
+    EXPECT_EQ(shot.width, 40) << "the frame is drawn at the new size";
+    EXPECT_EQ(shot.height, 60);
+}
+
+TEST_F(ScriptRunnerTest, AResizeTheHostCannotMakeFails) {
+    host.resizable = false;
+    const RunOutcome outcome = RunText("resize 40 60");
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.message, "test.txt:1: cannot change the screen's size to 40x60");
 }
 
 TEST_F(ScriptRunnerTest, PointerOutOfStepIsAMistake) {

@@ -10,6 +10,7 @@
 #include "backend/services/PngFiles.h"
 #include "board/ScreenshotManager.h"
 #include "tests/capture/JpegTestKit.h"
+#include "tests/e2e/Located.h"
 #include "tests/e2e/QuilloryProcess.h"
 
 namespace quillory::testing {
@@ -56,17 +57,33 @@ std::string IdentifyQuality(const std::string& path) {
     return out;
 }
 
-TEST(CaptureEndToEnd, TheScreenshotButtonWritesTodaysJpegWithTheClickedFrameInIt) {
-    TempFolder folder;
+e2e::ProcessResult RunScript(const TempFolder& folder, const std::string& text) {
     const std::string script = folder.Path() + "/script.txt";
-    std::ofstream(script) << "open-board E2eCapture -1\nwait 1\ndrag 150 150 350 175 10\n"
-                             "click ScreenshotButton\nscreenshot during.png\nwait 70\nscreenshot after.png\n";
+    std::ofstream(script) << text;
+    return e2e::RunProgram({{"--headless", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                             "--data-dir", folder.Path() + "/data", "--script", script},
+                            {{"QUILLORY_ASSETS", std::nullopt}}, // the pictures the program was built with
+                            folder.Path()});
+}
+
+TEST(CaptureEndToEnd, TheScreenshotButtonWritesTodaysJpegWithTheClickedFrameInIt) {
+    // The capture takes where the board shows its canvas; the stroke runs across that.
+    TempFolder located;
+    const e2e::ProcessResult where = RunScript(located, "open-board E2eLocate -1\nwait 1\nlocate canvas\n");
+    const std::optional<e2e::Located> canvas = e2e::FindLocated(where.out, "canvas");
+    ASSERT_TRUE(canvas.has_value()) << where.out << where.err;
+    const auto width = static_cast<int>(canvas->width);
+    const auto height = static_cast<int>(canvas->height);
+    const auto left = static_cast<int>(canvas->x);
+    const auto top = static_cast<int>(canvas->y);
+    const std::string from = std::to_string(left + width / 4) + " " + std::to_string(top + height / 2);
+    const std::string to = std::to_string(left + width * 3 / 4) + " " + std::to_string(top + height / 2 + 10);
+
+    TempFolder folder;
     const std::string before = TodaysName();
-    const e2e::ProcessResult result =
-        e2e::RunProgram({{"--headless", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                          "--data-dir", folder.Path() + "/data", "--script", script},
-                         {{"QUILLORY_ASSETS", std::nullopt}}, // the pictures the program was built with
-                         folder.Path()});
+    const e2e::ProcessResult result = RunScript(
+        folder, "open-board E2eCapture -1\nwait 1\ndrag " + from + " " + to +
+                    " 10\nclick ScreenshotButton\nscreenshot during.png\nwait 70\nscreenshot after.png\n");
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string after = TodaysName(); // the run may have crossed midnight
 
@@ -87,13 +104,16 @@ TEST(CaptureEndToEnd, TheScreenshotButtonWritesTodaysJpegWithTheClickedFrameInIt
         EXPECT_EQ(identified, "75");
     }
     const DecodedJpeg picture = DecodeJpeg(jpeg);
-    ASSERT_EQ(picture.width, kWidth);
-    ASSERT_EQ(picture.height, kHeight);
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, height);
     const RenderTarget clicked = FrameFrom(folder.Path() + "/during.png");
     const RenderTarget later = FrameFrom(folder.Path() + "/after.png");
-    EXPECT_TRUE(LooksLikeFrame(picture, clicked, 0, 0, 24, 8));
-    EXPECT_FALSE(LooksLikeFrame(picture, later, 0, 0, 24, 8)) << "the watermark is gone a second later";
-    const uint8_t* onStroke = picture.At(250, kHeight - 162);
+    // The frame's rows run from the bottom, as the capture's do.
+    const int bottom = kHeight - top - height;
+    EXPECT_TRUE(LooksLikeFrame(picture, clicked, left, bottom, 24, 8));
+    EXPECT_FALSE(LooksLikeFrame(picture, later, left, bottom, 24, 8))
+        << "the watermark is gone a second later";
+    const uint8_t* onStroke = picture.At(width / 2, height / 2 - 5);
     EXPECT_GT(onStroke[0], 180);
     EXPECT_LT(onStroke[1], 90) << "the painted stroke is in the picture";
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/services/PngFiles.h"
+#include "tests/e2e/Located.h"
 #include "tests/e2e/QuilloryProcess.h"
 
 namespace quillory::e2e {
@@ -49,6 +50,15 @@ protected:
         const PngResult read = ReadPng(PathOf(name), picture);
         EXPECT_TRUE(read) << read.message;
         return picture;
+    }
+
+    // Where a board on a blank sheet shows its canvas in a window of that size.
+    ShownCanvas LocateCanvas(const std::string& size) const {
+        const ProcessResult result =
+            RunScriptText("open-board E2eLocate -1\nwait 1\nlocate canvas\n", size, "locate-data");
+        const std::optional<Located> shown = FindLocated(result.out, "canvas");
+        EXPECT_TRUE(shown.has_value()) << "status " << result.status << "\n" << result.out << result.err;
+        return {shown.value_or(Located{}), 1024, 576};
     }
 
     testing::TempFolder folder;

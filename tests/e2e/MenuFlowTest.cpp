@@ -58,5 +58,80 @@ screenshot home.png
         << "a fresh start remembers the tile and its thumbnail";
 }
 
+// On a tall screen each panel's carousel follows the width: the centred tile takes most of it and
+// a part of each neighbour shows at either side, so a child sees there is more to swipe to.
+struct TallPanelCase {
+    const char* name;
+    const char* size;
+    int width;
+    const char* panel;
+};
+
+void PrintTo(const TallPanelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TallMenu : public E2eSession, public ::testing::WithParamInterface<TallPanelCase> {};
+
+TEST_P(TallMenu, TheCentredTileFillsTheWidthAndBothNeighboursShow) {
+    const TallPanelCase& c = GetParam();
+    const std::string panel = c.panel;
+    const ProcessResult result = RunScriptText(
+        "wait 40\nclick " + panel + "MenuButton\nwait 30\nclick " + panel + "Forward\nwait 60\n" + "locate " +
+            panel + "Tile0\nlocate " + panel + "Tile1\nlocate " + panel + "Tile2\n",
+        c.size);
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    const std::optional<Located> before = FindLocated(result.out, panel + "Tile0");
+    const std::optional<Located> centred = FindLocated(result.out, panel + "Tile1");
+    const std::optional<Located> after = FindLocated(result.out, panel + "Tile2");
+    ASSERT_TRUE(before && centred && after) << result.out;
+    const double width = c.width;
+    EXPECT_GE(centred->width, 0.7 * width);
+    EXPECT_GE(centred->x, 0.0);
+    EXPECT_LE(centred->x + centred->width, width);
+    // A neighbour shows in part: a real strip of it inside the screen, never the whole.
+    EXPECT_GE(before->x + before->width, 0.05 * width) << "the previous tile";
+    EXPECT_LT(before->x, 0.0);
+    EXPECT_LE(after->x, 0.95 * width) << "the next tile";
+    EXPECT_GT(after->x + after->width, width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, TallMenu,
+                         ::testing::Values(TallPanelCase{"ColoringOnATablet", "800x1280", 800, "Coloring"},
+                                           TallPanelCase{"PaintingOnATablet", "800x1280", 800, "Painting"},
+                                           TallPanelCase{"ColoringOnAPhone", "720x1280", 720, "Coloring"},
+                                           TallPanelCase{"PaintingOnAPhone", "720x1280", 720, "Painting"}),
+                         [](const ::testing::TestParamInfo<TallPanelCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+// Turned to portrait, the menu and its panel cover the new screen and every control stays on it.
+TEST_F(MenuFlow, AfterATurnTheMenuCoversTheScreenAndItsControlsStayOnIt) {
+    const ProcessResult result =
+        RunScriptText("wait 40\nresize 720 1280\nlocate Background\n"
+                      "locate ColoringMenuButton\nlocate PaintingMenuButton\n"
+                      "click ColoringMenuButton\nwait 30\nlocate ColoringPanel\n"
+                      "locate ColoringForward\nlocate ColoringBackward\nlocate BackButton\n",
+                      "1280x720");
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    for (const char* whole : {"Background", "ColoringPanel"}) {
+        const std::optional<Located> rect = FindLocated(result.out, whole);
+        ASSERT_TRUE(rect.has_value()) << whole << "\n" << result.out;
+        EXPECT_EQ(rect->x, 0.0) << whole;
+        EXPECT_EQ(rect->y, 0.0) << whole;
+        EXPECT_EQ(rect->width, 720.0) << whole;
+        EXPECT_EQ(rect->height, 1280.0) << whole;
+    }
+    for (const char* control :
+         {"ColoringMenuButton", "PaintingMenuButton", "ColoringForward", "ColoringBackward", "BackButton"}) {
+        const std::optional<Located> rect = FindLocated(result.out, control);
+        ASSERT_TRUE(rect.has_value()) << control << "\n" << result.out;
+        EXPECT_GE(rect->x, 0.0) << control;
+        EXPECT_GE(rect->y, 0.0) << control;
+        EXPECT_LE(rect->x + rect->width, 720.0) << control;
+        EXPECT_LE(rect->y + rect->height, 1280.0) << control;
+    }
+}
+
 } // namespace
 } // namespace quillory::e2e

@@ -1,8 +1,8 @@
 // A whole colouring session through the real program, driven only by named buttons and touches:
 // bucket fills, a stroke across the page's lines, a sticker, spray and every other tool, undo and
 // redo, home; then a second run on the same data folder reopens the picture and finds the same
-// canvas. The screen is 1280 x 720 over the 1024 x 576 page, so script (x, y) is canvas pixel
-// (x * 0.8, 575 - y * 0.8) counted from the bottom.
+// canvas. Touches are aimed at canvas pixels (rows counted from the bottom) through where
+// `locate canvas` says the 1024 x 576 page shows in the 1280 x 720 window.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eSession.h"
@@ -15,9 +15,7 @@ struct Rgba {
     friend bool operator==(Rgba, Rgba) = default;
 };
 
-Rgba CanvasAtScreen(const PngPicture& canvas, int sx, int sy) {
-    const int x = sx * 4 / 5;
-    const int y = 575 - sy * 4 / 5;
+Rgba CanvasAt(const PngPicture& canvas, int x, int y) {
     const uint8_t* p = &canvas.rgba[(static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
@@ -29,31 +27,31 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 using PictureFlow = E2eSession;
 
 TEST_F(PictureFlow, AColouredPageSurvivesHomeAndARestart) {
-    const std::string session = R"(open-board ColoringList0 0
+    const std::string session = LocateCanvas("1280x720").Aimed(R"(open-board ColoringList0 0
 wait 2
 # Bucket fills: the cat's head orange.
 click BucketButton
 click ColorButton1
-tap 530 260
+tap @424,367
 # A black pencil stroke that starts on the background and crosses the head: the head stays orange.
 click SizeButton1
 click ColorButton11
-drag 300 300 600 300 20
+drag @240,335 @480,335 20
 # A sticker, spray, marker, magic, pattern and the eraser.
 click StickerButton
 click StickerChoice0
-tap 1000 200
+tap @800,415
 click SprayButton
-drag 200 560 320 600 10
+drag @160,127 @256,95 10
 click MarkerButton
-drag 860 560 960 580 10
+drag @688,127 @768,111 10
 click MagicButton
-drag 760 150 900 150 10
+drag @608,455 @720,455 10
 click PatternButton
 click PatternChoice1
-drag 150 150 250 180 10
+drag @120,455 @200,431 10
 click EraserButton
-drag 880 565 900 575 5
+drag @704,123 @720,115 5
 canvas painted.png
 click UndoButton
 canvas undone.png
@@ -61,7 +59,7 @@ click RedoButton
 canvas redone.png
 click HomeButton
 wait 2
-)";
+)");
     ProcessResult result = RunScriptText(session, "1280x720");
     ASSERT_EQ(result.status, 0) << Printed(result);
     const PngPicture painted = ReadPicture("painted.png");
@@ -69,10 +67,10 @@ wait 2
     const PngPicture redone = ReadPicture("redone.png");
     ASSERT_EQ(painted.width, 1024);
     ASSERT_EQ(painted.height, 576);
-    EXPECT_EQ(CanvasAtScreen(painted, 530, 260), kOrange) << "the bucket filled the head";
-    EXPECT_EQ(CanvasAtScreen(painted, 320, 300), kBlack) << "the stroke painted where it began";
-    EXPECT_EQ(CanvasAtScreen(painted, 500, 300), kOrange) << "the stroke stopped at the head's outline";
-    EXPECT_NE(CanvasAtScreen(painted, 1000, 200), kWhite) << "the sticker";
+    EXPECT_EQ(CanvasAt(painted, 424, 367), kOrange) << "the bucket filled the head";
+    EXPECT_EQ(CanvasAt(painted, 256, 335), kBlack) << "the stroke painted where it began";
+    EXPECT_EQ(CanvasAt(painted, 400, 335), kOrange) << "the stroke stopped at the head's outline";
+    EXPECT_NE(CanvasAt(painted, 800, 415), kWhite) << "the sticker";
     EXPECT_NE(painted.rgba, undone.rgba) << "undo takes the eraser stroke back";
     EXPECT_EQ(painted.rgba, redone.rgba) << "redo brings it again";
 

@@ -239,5 +239,42 @@ TEST_F(UiFixture, ClicksAreHandledBeforeTheFrameCallsOfTheSameFrame) {
     engine.RunFrame(Idle(), kStep, drawer);
 }
 
+// A button shows it is pressed while the finger that went down on it stays on it: darker and a
+// little smaller in the frame drawn, and itself again when the finger slides off or lets go.
+TEST_F(UiFixture, AButtonLooksPressedOnlyWhileTheFingerIsOnIt) {
+    Scenes().CreateObject("events").Add<EventSystem>();
+    SceneObject& object = Image("button", {{0, 0}, {0, 0}, {10, 30}, {60, 40}});
+    auto& button = object.Add<UiButton>();
+    Image("other", {{0, 0}, {0, 0}, {110, 30}, {60, 40}}).Add<UiButton>();
+    RecordingDrawer drawer;
+    auto drawn = [&drawer] { return drawer.lists.back().items.front(); };
+    struct Step {
+        const char* what;
+        PointerState pointer;
+        bool held;
+    };
+    const Step steps[] = {{"pressed on it", Press(kOnButton), true},
+                          {"held on it", Hold({65, 65}), true},
+                          {"slid onto another button", Hold(kOnOther), false},
+                          {"slid back", Hold(kOnButton), true},
+                          {"let go", Release(kOnButton), false},
+                          {"pressed elsewhere", Press(kOnOther), false}};
+    engine.RunFrame(Idle(), kStep, drawer);
+    const DrawItem resting = drawn();
+    for (const Step& step : steps) {
+        engine.RunFrame(step.pointer, kStep, drawer);
+        EXPECT_EQ(button.held, step.held) << step.what;
+        const DrawItem item = drawn();
+        if (step.held) {
+            EXPECT_LT(item.tint.r, resting.tint.r) << step.what;
+            EXPECT_GT(item.vertices[0].position.x, resting.vertices[0].position.x)
+                << "pushed in: " << step.what;
+        } else {
+            EXPECT_EQ(item.tint.r, resting.tint.r) << step.what;
+            EXPECT_EQ(item.vertices[0].position.x, resting.vertices[0].position.x) << step.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace quillory
