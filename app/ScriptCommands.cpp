@@ -116,6 +116,12 @@ CommandResult Click(ScriptContext& context, Args args) {
     return Tap(context, services.ui->ScreenRect(*target).Center());
 }
 
+// The app goes out of sight and comes back: the hidden notice, then one frame.
+CommandResult Hide(ScriptContext& context, Args) {
+    context.engine.Notify(AppNotice::Hidden);
+    return context.RunFrames(1);
+}
+
 CommandResult OpenBoard(ScriptContext& context, Args args) {
     ColoringBookManager::ID = args[0].text;
     ColoringBookManager::maskTexIndex = args[1].integer;
@@ -188,6 +194,7 @@ const std::vector<ScriptCommand> kCommands = {
     {"screenshot", {kFile}, Screenshot},
     {"canvas", {kFile}, Canvas},
     {"sound", {kFile}, Sound},
+    {"hide", {}, Hide},
 };
 
 } // namespace

@@ -74,7 +74,12 @@ Vec2 SdlWindow::FromWindow(int x, int y) const {
 void SdlWindow::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
         closeRequested_ = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        hidden_ = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -89,6 +94,9 @@ void SdlWindow::Handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && drawer_ != nullptr) {
             drawer_->ShowAgain();
+        }
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            hidden_ = true;
         }
         break;
     case SDL_MOUSEMOTION:
@@ -105,6 +113,12 @@ bool SdlWindow::PumpEvents() {
         Handle(event);
     }
     return !closeRequested_;
+}
+
+bool SdlWindow::TakeHidden() {
+    const bool hidden = hidden_;
+    hidden_ = false;
+    return hidden;
 }
 
 double SdlWindow::PaceFrame() {
