@@ -191,6 +191,8 @@ public:
 
     // The memory budget of the undo history in compressed bytes (set before the board is created).
     size_t historyBudgetBytes = SnapshotHistory::kDefaultBudgetBytes;
+    // Painting is stored once it has been quiet this long (seconds of game time).
+    static constexpr double kAutosaveQuietSeconds = 2.0;
 
 private:
     friend class ColoringBookManagerProbe; // tests look at private state through it
@@ -306,7 +308,6 @@ private:
     std::optional<std::vector<uint8_t>> LoadImage(const std::string& key);
 
     // Autosave.
-    static constexpr double kAutosaveQuietSeconds = 2.0; // of game time after painting stops
     // Takes in the canvas writes since the last look; true when the canvas holds unstored work.
     bool NoteCanvasWrites();
     // Stores the canvas now when it holds unstored work, a stroke in progress included.
