@@ -95,7 +95,8 @@ void SdlWindow::Handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && drawer_ != nullptr) {
             drawer_->ShowAgain();
         }
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        // Not SDL_WINDOWEVENT_HIDDEN: SDL sends it when it remakes the window for a renderer.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
             hidden_ = true;
         }
         break;

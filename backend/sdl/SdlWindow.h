@@ -31,8 +31,8 @@ public:
 
     // Handles the pending events; false once the user (or the system) asked to close the window.
     bool PumpEvents();
-    // Whether the window went out of sight (minimised, hidden, the app sent to the background)
-    // since the last call.
+    // Whether the window went out of sight (minimised, the app sent to the background) since the
+    // last call.
     bool TakeHidden();
     PointerState SamplePointer() { return pointer_.Sample(); }
     SdlFrameDrawer& Drawer() { return *drawer_; }
