@@ -23,7 +23,8 @@ void CatchQuitSignals() {
     action.sa_handler = NoteQuitSignal;
     sigemptyset(&action.sa_mask);
     // Reads and writes under way carry on: the store's transaction is not cut short by the signal.
-    action.sa_flags = SA_RESTART;
+    // A second signal finds the default action again and ends a run that no longer reads the note.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (const int signal : kQuitSignals) {
         sigaction(signal, &action, nullptr);
     }
