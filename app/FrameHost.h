@@ -9,7 +9,7 @@ namespace quillory {
 
 enum class FrameStatus {
     Running,
-    Ended, // the window was closed or the app asked to quit: no more frames
+    Ended, // the window was closed, the app asked to quit or a quit signal came: no more frames
 };
 
 class FrameHost {

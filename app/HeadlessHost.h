@@ -4,6 +4,7 @@
 
 #include "app/DesktopServices.h"
 #include "app/FrameHost.h"
+#include "app/QuitSignals.h"
 #include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/HeadlessSession.h"
 
@@ -23,7 +24,7 @@ public:
         if (audio_ != nullptr) {
             audio_->Advance(HeadlessSession::kStepSeconds);
         }
-        return app_.QuitRequested() ? FrameStatus::Ended : FrameStatus::Running;
+        return app_.QuitRequested() || QuitSignalled() ? FrameStatus::Ended : FrameStatus::Running;
     }
     FrameDrawer& Drawer() override { return session_.Drawer(); }
     bool Resize(int width, int height) override {

@@ -278,6 +278,8 @@ RunOutcome RunWithOptions(const Options& options) {
         return MissingAssetOutcome(*missing);
     }
     RunOutcome outcome = RunFrames(session, plan, options);
+    // However the run ended, the scenes store what must not be lost before the last flush.
+    session.engine.Notify(AppNotice::Quitting);
     return AfterLastFlush(session.preferences, plan, options, std::move(outcome), log);
 }
 

@@ -176,6 +176,12 @@ CommandResult Resize(ScriptContext& context, Args args) {
     return context.RunFrames(1);
 }
 
+// The app goes out of sight and comes back: the hidden notice, then one frame.
+CommandResult Hide(ScriptContext& context, Args) {
+    context.engine.Notify(AppNotice::Hidden);
+    return context.RunFrames(1);
+}
+
 CommandResult OpenBoard(ScriptContext& context, Args args) {
     ColoringBookManager::ID = args[0].text;
     ColoringBookManager::maskTexIndex = args[1].integer;
@@ -268,6 +274,7 @@ const std::vector<ScriptCommand> kCommands = {
     {"canvas", {kFile}, Canvas},
     {"sound", {kFile}, Sound},
     {"pass-gate", {}, PassGate},
+    {"hide", {}, Hide},
 };
 
 } // namespace

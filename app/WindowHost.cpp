@@ -1,5 +1,7 @@
 #include "app/WindowHost.h"
 
+#include "app/QuitSignals.h"
+
 namespace quillory {
 
 FrameStatus WindowHost::RunFrame(const PointerState& pointer) {
@@ -28,10 +30,13 @@ FrameStatus WindowHost::Run(const PointerState* scripted) {
         return FrameStatus::Ended;
     }
     FollowSize();
+    if (window_.TakeHidden()) {
+        engine_.Notify(AppNotice::Hidden);
+    }
     const PointerState live = window_.SamplePointer();
     const double seconds = window_.PaceFrame();
     engine_.RunFrame(scripted != nullptr ? *scripted : live, seconds, window_.Drawer());
-    return app_.QuitRequested() ? FrameStatus::Ended : FrameStatus::Running;
+    return app_.QuitRequested() || QuitSignalled() ? FrameStatus::Ended : FrameStatus::Running;
 }
 
 } // namespace quillory

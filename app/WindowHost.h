@@ -1,5 +1,6 @@
-// Frames in the desktop window: events are handled before every frame, game time follows the
-// clock, and closing the window or asking the app to quit ends the run after the frame.
+// Frames in the desktop window: events are handled before every frame (a window that went out of
+// sight tells the components so before the frame), game time follows the clock, and closing the
+// window, asking the app to quit or a quit signal ends the run after the frame.
 #pragma once
 
 #include "app/DesktopServices.h"

@@ -1,18 +1,24 @@
 // The board's per-frame step while a finger drags across a blank 1024 x 576 sheet: the dab at the
 // new position, the line of dabs back to the previous one, and the upload of the changed rows, at
-// brush sizes 8 and 40. Each frame is reported beside a memcpy of the canvas in the same run.
+// brush sizes 8 and 40; and the frame that autosaves the picture into a real store on disk, beside
+// a plain frame. Each frame is reported beside a memcpy of the canvas in the same run.
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
+#include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
+#include "bench/BenchFolder.h"
 #include "bench/MemcpyReference.h"
 #include "board/ColoringBookManager.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceBacking.h"
 #include "engine/PreferenceCache.h"
+#include "pixels/Base64.h"
 #include "platform/Services.h"
 #include "shell/MusicController.h"
+#include "tests/support/SampleCanvases.h"
 
 namespace quillory {
 namespace {
@@ -52,9 +58,12 @@ std::shared_ptr<Texture> Picture(int size) {
     return picture;
 }
 
-// A board scene at screen size = canvas size, with one brush size to choose.
+// A board scene at screen size = canvas size, with one brush size to choose; its preferences go
+// nowhere unless it is given a backing.
 struct BoardRig {
-    explicit BoardRig(int brushSize) : preferences(std::make_unique<NoStorage>()), engine({1024, 576, 1}) {
+    explicit BoardRig(int brushSize,
+                      std::unique_ptr<PreferenceBacking> backing = std::make_unique<NoStorage>())
+        : preferences(std::move(backing)), engine({1024, 576, 1}) {
         engine.SetCompressor(&compressor);
         engine.SetPreferences(&preferences);
         engine.SetAudio(&audio);
@@ -88,7 +97,9 @@ struct BoardRig {
         engine.LoadSceneNow(0);
         engine.RunFrame({}, 1.0 / 60.0, drawer);
     }
-    void Frame(PointerState pointer) { engine.RunFrame(pointer, 1.0 / 60.0, drawer); }
+    void Frame(PointerState pointer, double seconds = 1.0 / 60.0) {
+        engine.RunFrame(pointer, seconds, drawer);
+    }
 
     ZstdCompressor compressor;
     PreferenceCache preferences;
@@ -141,6 +152,68 @@ void BM_StickerStamp(benchmark::State& state) {
 }
 BENCHMARK(BM_SprayStamp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StickerStamp)->Unit(benchmark::kMicrosecond);
+
+// Times every frame of the loop and keeps the longest, in milliseconds: a frame past 16.7 ms
+// is a dropped frame at 60 Hz, however fast the mean one is.
+class LongestFrame {
+public:
+    template <typename Body> void Time(bench::BesideMemcpy& timing, Body&& body) {
+        const auto start = std::chrono::steady_clock::now();
+        timing.Time(body);
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        longest_ = std::max(longest_, spent.count());
+    }
+    void Report(benchmark::State& state) const { state.counters["longest_ms"] = longest_; }
+
+private:
+    double longest_ = 0.0;
+};
+
+// The frame that autosaves: a dab at a new place (press and release, not timed), then one frame
+// that completes the quiet time, so it encodes the canvas and flushes it into an SQLite store on
+// this disk (zstd, synchronous=FULL), as the app does. The board opens a busy stored picture, the
+// slowest kind to compress.
+void BM_AutosaveFrame(benchmark::State& state) {
+    bench::BenchFolder folder;
+    ZstdCompressor storeCompressor;
+    {
+        PreferenceCache stored(
+            std::make_unique<SqlitePreferenceFile>(folder.Path(), storeCompressor, nullptr));
+        stored.SetString("bench", EncodeBase64(samples::BusyPicture().pixels));
+        stored.Flush();
+    }
+    BoardRig rig(8, std::make_unique<SqlitePreferenceFile>(folder.Path(), storeCompressor, nullptr));
+    bench::BesideMemcpy timing(kCanvasBytes);
+    LongestFrame longest;
+    float x = 100.0f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        x = x > 900.0f ? 100.0f : x + 40.0f;
+        rig.Frame({true, true, false, {x, 300.0f}});
+        rig.Frame({false, false, true, {x, 300.0f}});
+        state.ResumeTiming();
+        longest.Time(timing, [&] { rig.Frame({}, ColoringBookManager::kAutosaveQuietSeconds); });
+        if (rig.preferences.PendingChanges() != 0 || !rig.preferences.HasKey("bench")) {
+            state.SkipWithError("the frame did not store the picture");
+        }
+    }
+    timing.Report(state);
+    longest.Report(state);
+}
+BENCHMARK(BM_AutosaveFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: a frame of the same board with nothing to paint and nothing to store.
+void BM_PlainFrame(benchmark::State& state) {
+    BoardRig rig(8);
+    bench::BesideMemcpy timing(kCanvasBytes);
+    LongestFrame longest;
+    for (auto _ : state) {
+        longest.Time(timing, [&] { rig.Frame({}); });
+    }
+    timing.Report(state);
+    longest.Report(state);
+}
+BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace quillory

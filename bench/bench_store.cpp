@@ -4,13 +4,12 @@
 // per picture and the cost in memcpy times of the record. Also Base64 encode and decode beside a
 // memcpy of the canvas, and opening a store of 31 pictures (bench_startup measures start-up).
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
+#include "bench/BenchFolder.h"
 #include "bench/MemcpyReference.h"
 #include "engine/PreferenceCache.h"
 #include "pixels/Base64.h"
@@ -18,8 +17,6 @@
 
 namespace quillory {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr size_t kRecordCharacters = samples::kSheetBytes / 3 * 4;
 
@@ -33,21 +30,7 @@ std::string Record(int index) {
         samples::Painted(uint32_t(index) + 1, 2 + index % 5, 4 + index % 9, index % 2).pixels);
 }
 
-// A store folder on the same disk as the build, so flushes really reach a disk.
-class BenchFolder {
-public:
-    BenchFolder() : path_(fs::current_path() / ("bench-store-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-    }
-    ~BenchFolder() { fs::remove_all(path_); }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    std::string Path() const { return path_.string(); }
-    uintmax_t DatabaseBytes() const { return fs::file_size(path_ / SqlitePreferenceFile::kFileName); }
-
-private:
-    fs::path path_;
-};
+using bench::BenchFolder;
 
 std::unique_ptr<PreferenceCache> OpenStore(const BenchFolder& folder, Compressor& compressor,
                                            SqlitePreferenceFile::Compression compression) {

@@ -78,6 +78,9 @@ void ColoringBookManager::InitializeEverything() {
     if (useLockArea) {
         lockMaskPixels.assign(CanvasBytes(), 0);
     }
+    // What was opened is what is stored: nothing to save until the canvas is written again.
+    openedKey = ID;
+    canvasWritten = false;
 }
 
 void ColoringBookManager::CreateFullScreenQuad() {
@@ -144,10 +147,12 @@ void ColoringBookManager::UpdateTexture() {
 }
 
 void ColoringBookManager::Upload() {
+    canvasWritten = true; // clear, undo, redo and a stored picture replace the whole canvas
     UploadRows(0, texHeight);
 }
 
 void ColoringBookManager::MarkRowsChanged(int firstRow, int endRow) {
+    canvasWritten = true; // every dab, line, fill and stamp passes here
     firstRow = std::clamp(firstRow, 0, texHeight);
     endRow = std::clamp(endRow, firstRow, texHeight);
     if (dirtyRowEnd <= dirtyRowBegin) {

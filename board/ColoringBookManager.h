@@ -11,6 +11,7 @@
 //   ColoringBookManagerHistory.cpp   undo and redo
 //   ColoringBookManagerControls.cpp  the tool palette and the board's buttons
 //   ColoringBookManagerSaved.cpp     the stored picture
+//   ColoringBookManagerAutosave.cpp  storing it after painting, when hidden, quitting or left
 //   ColoringBookManagerCapture.cpp   the screenshot button: save to the gallery and share
 // The per-frame step runs after all other per-frame work of the scene, the UI's included:
 //   1. ChangeMagicColor: a new random palette colour for the magic brush every tenth of a second.
@@ -134,13 +135,24 @@ private:
     // The main camera, found at creation like the raycaster: every ray cast of a frame starts there.
     Camera* m_MainCamera = nullptr;
     FloodFill fillWorkspace; // reused by the fills and the area-lock search, so they do not allocate
+    // Autosave: the picture key the canvas was opened under (the one it is stored under, whatever
+    // `ID` says by then), whether the canvas was written since the autosave step last looked,
+    // whether it holds what is not stored yet, and since when painting has been quiet.
+    std::string openedKey;
+    bool canvasWritten = false;
+    bool unsavedChanges = false;
+    double quietSince = 0.0; // seconds of game time
 
 public:
-    // Engine hooks: creation set-up, the palette set-up when the board starts, and the per-frame
-    // step after all other per-frame work.
+    // Engine hooks: creation set-up, the palette set-up when the board starts, the autosave step
+    // every frame, the per-frame step after all other per-frame work, and storing what is not
+    // stored yet when the app is hidden or quitting or the board goes.
     void OnCreate() override;
     void OnStart() override;
+    void OnFrame() override;
     void OnLateFrame() override;
+    void OnAppNotice(AppNotice notice) override;
+    void OnDestroy() override;
 
     // Bound to buttons.
     void OnClearButtonClicked();
@@ -183,6 +195,8 @@ public:
 
     // The memory budget of the undo history in compressed bytes (set before the board is created).
     size_t historyBudgetBytes = SnapshotHistory::kDefaultBudgetBytes;
+    // Painting is stored once it has been quiet this long (seconds of game time).
+    static constexpr double kAutosaveQuietSeconds = 2.0;
 
 private:
     friend class ColoringBookManagerProbe; // tests look at private state through it
@@ -296,6 +310,12 @@ private:
     // Saved pictures.
     void SaveImage(const std::string& key);
     std::optional<std::vector<uint8_t>> LoadImage(const std::string& key);
+
+    // Autosave.
+    // Takes in the canvas writes since the last look; true when the canvas holds unstored work.
+    bool NoteCanvasWrites();
+    // Stores the canvas now when it holds unstored work, a stroke in progress included.
+    void SaveUnsaved();
 
     // History.
     int RedoIndex() const { return redoIndex; }

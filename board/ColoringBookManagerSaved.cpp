@@ -1,5 +1,5 @@
 // The stored picture: the canvas as one line of standard Base64 under the picture key, written by
-// the home button and read once when the board is set up.
+// the home button and the autosave, and read once when the board is set up.
 #include "board/ColoringBookManager.h"
 #include "pixels/PictureRecord.h"
 #include "platform/Services.h"
@@ -9,6 +9,8 @@ namespace quillory {
 void ColoringBookManager::SaveImage(const std::string& key) {
     PreferenceStore& preferences = *Platform().preferences;
     preferences.SetString(key, EncodePictureRecord(pixels));
+    // Whoever saved (the home button or the autosave), the canvas as it is now is in the store.
+    canvasWritten = unsavedChanges = false;
     if (!preferences.Flush()) {
         // The entry stays in memory and goes out with the next flush that succeeds.
         Platform().log->Error("the picture '" + key + "' could not be written to storage yet");

@@ -227,6 +227,10 @@ void Engine::LoadSceneNow(int buildIndex) {
     }
 }
 
+void Engine::Notify(AppNotice notice) {
+    impl_->lifecycle.Notify(notice);
+}
+
 void Engine::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
     impl_->RunFrame(pointer, deltaSeconds, drawer);
 }

@@ -75,6 +75,9 @@ public:
     void LoadSceneNow(std::string_view name);
     void LoadSceneNow(int buildIndex);
 
+    // Tells every component at once (between frames) that the app is hidden or quitting.
+    void Notify(AppNotice notice);
+
     // Runs one frame with the given pointer sample and game-time step (seconds).
     void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
     // A new screen size in pixels (a resize, a rotation, another display): cameras, the UI's

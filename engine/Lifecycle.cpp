@@ -109,6 +109,17 @@ void Lifecycle::RunDestroyHooks(EngineObject& object) {
     }
 }
 
+void Lifecycle::Notify(AppNotice notice) {
+    const std::vector<EngineObject*> objects = world_.LiveObjects();
+    for (EngineObject* object : objects) {
+        for (int i = 0; i < object->SlotCount() && object->IsAlive(); ++i) {
+            if (object->Slot(i).created) {
+                object->Slot(i).component->OnAppNotice(notice);
+            }
+        }
+    }
+}
+
 void Lifecycle::CreateSlot(EngineObject& object, int slot) {
     object.Slot(slot).created = true;
     object.Slot(slot).component->OnCreate();

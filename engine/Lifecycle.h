@@ -28,6 +28,9 @@ public:
     void RunLateFrame();
     // Before an object is freed.
     void RunDestroyHooks(EngineObject& object);
+    // OnAppNotice for every created component of every live object, active or not: an inactive
+    // one may still hold what must be kept.
+    void Notify(AppNotice notice);
 
 private:
     void CreateSlot(EngineObject& object, int slot);

@@ -1,5 +1,5 @@
 // Application-wide services: screen size, quitting, opening a URL, folders, the platform's kind,
-// and the log.
+// the log, and the notices the platform gives every component about the app as a whole.
 #pragma once
 
 #include <string>
@@ -9,6 +9,14 @@ namespace quillory {
 
 enum class PlatformKind { Desktop, Android };
 enum class LogLevel { Info, Warning, Error };
+
+// Told to every component at once, on the main thread between frames (Component::OnAppNotice).
+// Either may be the last the app hears before it is gone, so whatever must not be lost is stored
+// then.
+enum class AppNotice {
+    Hidden,   // minimised, sent to the background, the page hidden: it may be ended unseen
+    Quitting, // asked to end (window closed, a quit signal, the quit button, a script's end)
+};
 
 class AppServices {
 public:

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "App.h"
 #include "Math.h"
 
 namespace quillory {
@@ -18,7 +19,8 @@ struct Services;
 // Base of everything attached to a scene object. The engine calls the hooks on its main thread:
 // OnCreate once when the object's scene has been built (or when added later), OnEnable each time
 // the component becomes active, OnStart once before its first frame, OnFrame every frame,
-// OnLateFrame every frame after all OnFrame calls and routines, OnDestroy before it is freed.
+// OnLateFrame every frame after all OnFrame calls and routines, OnDestroy before it is freed;
+// OnAppNotice whenever the platform says the app is hidden or quitting.
 class Component {
 public:
     virtual ~Component() = default;
@@ -29,6 +31,7 @@ public:
     virtual void OnFrame() {}
     virtual void OnLateFrame() {}
     virtual void OnDestroy() {}
+    virtual void OnAppNotice(AppNotice notice) { (void)notice; }
 
     // A delayed call by name (see RoutineRunner::CallLater) arrives here.
     virtual void OnNamedCall(std::string_view name) { (void)name; }

@@ -119,7 +119,12 @@ Vec2 SdlWindow::FromWindow(int x, int y) const {
 void SdlWindow::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
         closeRequested_ = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        hidden_ = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -138,6 +143,10 @@ void SdlWindow::Handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             sizeChanged_ = true; // a resize, a rotation or a move to a display of another density
         }
+        // Not SDL_WINDOWEVENT_HIDDEN: SDL sends it when it remakes the window for a renderer.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            hidden_ = true;
+        }
         break;
     case SDL_MOUSEMOTION:
         pointer_.MovedTo(FromWindow(event.motion.x, event.motion.y));
@@ -153,6 +162,12 @@ bool SdlWindow::PumpEvents() {
         Handle(event);
     }
     return !closeRequested_;
+}
+
+bool SdlWindow::TakeHidden() {
+    const bool hidden = hidden_;
+    hidden_ = false;
+    return hidden;
 }
 
 double SdlWindow::PaceFrame() {

@@ -35,8 +35,11 @@ public:
     // The renderer SDL chose, e.g. "opengl" or "software".
     const std::string& RendererName() const { return rendererName_; }
 
-    // Handles the pending events; false once the user asked to close the window.
+    // Handles the pending events; false once the user (or the system) asked to close the window.
     bool PumpEvents();
+    // Whether the window went out of sight (minimised, the app sent to the background) since the
+    // last call.
+    bool TakeHidden();
     PointerState SamplePointer() { return pointer_.Sample(); }
     SdlFrameDrawer& Drawer() { return *drawer_; }
 
@@ -65,6 +68,7 @@ private:
     PointerSampler pointer_;
     bool vsync_ = false;
     bool closeRequested_ = false;
+    bool hidden_ = false;
     uint64_t lastFrameCounter_ = 0;
     std::string rendererName_;
     std::string error_;

@@ -36,7 +36,7 @@ BoardHarness::BoardHarness(BoardOptions options)
       engine_(ConfigFor(options_)) {
     engine_.SetLog(&log_);
     engine_.SetCompressor(&compressor_);
-    engine_.SetPreferences(preferences_.get());
+    engine_.SetPreferences(&counting_);
     engine_.SetAudio(&audio_);
     const EngineConfig config = ConfigFor(options_);
     engine_.RegisterScene(

@@ -3,6 +3,7 @@
 // left, as the engine reads them.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,35 @@ public:
     std::vector<std::string> lines;
 };
 
+// The harness's preference store: the real cache, with every string set counted per key (a
+// picture saved again, even unchanged, is a set).
+class CountingStore : public PreferenceStore {
+public:
+    explicit CountingStore(PreferenceStore& inner) : inner_(inner) {}
+
+    bool HasKey(std::string_view key) const override { return inner_.HasKey(key); }
+    int GetInt(std::string_view key, int fallback) const override { return inner_.GetInt(key, fallback); }
+    void SetInt(std::string_view key, int value) override { inner_.SetInt(key, value); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return inner_.GetString(key, fallback);
+    }
+    void SetString(std::string_view key, std::string value) override {
+        ++stringSets[std::string(key)];
+        inner_.SetString(key, std::move(value));
+    }
+    bool Flush() override { return inner_.Flush(); }
+    bool Keeping() const override { return inner_.Keeping(); }
+
+    int SetsOf(const std::string& key) const {
+        const auto found = stringSets.find(key);
+        return found == stringSets.end() ? 0 : found->second;
+    }
+
+private:
+    PreferenceStore& inner_;
+    std::map<std::string, int> stringSets;
+};
+
 // A picture from rows of characters, top row first: '#' opaque black, '.' transparent.
 std::shared_ptr<Texture> OutlineFromRows(const std::vector<std::string>& rows);
 
@@ -45,7 +75,7 @@ struct BoardOptions {
     size_t historyBudget = SnapshotHistory::kDefaultBudgetBytes;
     StoredPreferences* stored = nullptr; // storage shared across runs; nullptr: the harness's own
     std::string pictureKey = "test";
-    int screenWidth = 0;  // 0: the canvas's size, so a screen pixel is a canvas pixel
+    int screenWidth = 0; // 0: the canvas's size, so a screen pixel is a canvas pixel
     int screenHeight = 0;
     double frameSeconds = 1.0 / 60.0;
 
@@ -90,7 +120,9 @@ public:
     UiImage& Preview() { return *preview_; }
     std::vector<UiButton*>& SizeButtons() { return sizeButtons_; }
     RecordingAudio& GetAudio() { return audio_; }
-    PreferenceStore& Preferences() { return *preferences_; }
+    PreferenceStore& Preferences() { return counting_; }
+    // How many times the board set the picture under this key (saved it).
+    int SavesOf(const std::string& key) const { return counting_.SetsOf(key); }
     StoredPreferences& Stored() { return *stored_; }
     Camera& MainCamera() { return *camera_; }
 
@@ -108,9 +140,7 @@ public:
     }
     void Stroke(float x0, float y0, float x1, float y1, int steps);
 
-    std::vector<uint8_t> Canvas() const {
-        return {board_->Canvas().begin(), board_->Canvas().end()};
-    }
+    std::vector<uint8_t> Canvas() const { return {board_->Canvas().begin(), board_->Canvas().end()}; }
     // RGBA of canvas pixel (x, y), row 0 at the bottom.
     ByteColor Pixel(int x, int y) const;
     // How many canvas pixels have exactly this colour.
@@ -128,6 +158,7 @@ private:
     StoredPreferences ownStored_;
     StoredPreferences* stored_;
     std::unique_ptr<PreferenceCache> preferences_;
+    CountingStore counting_{*preferences_};
     RecordingAudio audio_;
     NullDrawer drawer_;
     Engine engine_;

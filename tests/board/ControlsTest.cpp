@@ -10,7 +10,9 @@ namespace {
 using Probe = ColoringBookManagerProbe;
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-Color TintOf(UiButton& button) { return button.Owner().Get<UiImage>()->color; }
+Color TintOf(UiButton& button) {
+    return button.Owner().Get<UiImage>()->color;
+}
 
 TEST(Palette, AFreshBoardStartsWithPencilColourZeroAndTheThirdSize) {
     BoardHarness h;
@@ -19,7 +21,8 @@ TEST(Palette, AFreshBoardStartsWithPencilColourZeroAndTheThirdSize) {
     EXPECT_EQ(h.Preview().color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(h.Preview().sprite, nullptr);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(TintOf(*h.SizeButtons()[static_cast<size_t>(i)]), i == 2 ? kBlack : kWhite) << "size button " << i;
+        EXPECT_EQ(TintOf(*h.SizeButtons()[static_cast<size_t>(i)]), i == 2 ? kBlack : kWhite)
+            << "size button " << i;
     }
     EXPECT_TRUE(h.BucketButton().Owner().ActiveSelf());
     EXPECT_EQ(TintOf(h.BucketButton()), kGrey);
@@ -95,13 +98,15 @@ TEST(Palette, ASizeChangeInStickerModeRebuildsTheStamp) {
 
 struct ThemeCase {
     const char* name;
-    int stored;      // -1: nothing stored
-    bool step;       // press the theme button once after start
-    int expected;    // the theme shown and stored
+    int stored;   // -1: nothing stored
+    bool step;    // press the theme button once after start
+    int expected; // the theme shown and stored
 };
 
 // Named cases print their name, not their bytes.
-void PrintTo(const ThemeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ThemeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Themes : public ::testing::TestWithParam<ThemeCase> {};
 
@@ -120,13 +125,12 @@ TEST_P(Themes, StoredThemeIsShownAndSteppingWraps) {
     EXPECT_EQ(std::get<int>(stored.entries.at("Theme")), GetParam().expected) << "stored and flushed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, Themes,
-                         ::testing::Values(ThemeCase{"fresh_install", -1, false, 0},
-                                           ThemeCase{"stored_one", 1, false, 1},
-                                           ThemeCase{"out_of_range", 3, false, 0},
-                                           ThemeCase{"step", 0, true, 1},
-                                           ThemeCase{"step_wraps", 2, true, 0}),
-                         [](const ::testing::TestParamInfo<ThemeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Board, Themes,
+    ::testing::Values(ThemeCase{"fresh_install", -1, false, 0}, ThemeCase{"stored_one", 1, false, 1},
+                      ThemeCase{"out_of_range", 3, false, 0}, ThemeCase{"step", 0, true, 1},
+                      ThemeCase{"step_wraps", 2, true, 0}),
+    [](const ::testing::TestParamInfo<ThemeCase>& p) { return std::string(p.param.name); });
 
 TEST(Sound, TheSwitchMutesPersistsAndShowsItsIcon) {
     StoredPreferences stored;
@@ -149,17 +153,12 @@ TEST(Sound, TheSwitchMutesPersistsAndShowsItsIcon) {
     EXPECT_EQ(std::get<int>(stored.entries.at("MusicSetting")), 1);
 }
 
-TEST(Navigation, HomeStoresThePictureBeforeLeavingNextAndQuitDoNot) {
+// Leaving the board any other way stores the picture too: AutosaveTest.cpp.
+TEST(Navigation, HomeStoresThePictureBeforeLeaving) {
     StoredPreferences stored;
     BoardOptions options;
     options.stored = &stored;
     options.pictureKey = "ColoringList3";
-    BoardHarness h(options);
-    h.Tap(100.5f, 100.5f);
-    h.Board().GotoNextLevel();
-    h.Idle();
-    EXPECT_EQ(stored.entries.count("ColoringList3"), 0u);
-
     BoardHarness again(options);
     again.Tap(100.5f, 100.5f);
     again.Board().OnHomeButtonClicked();

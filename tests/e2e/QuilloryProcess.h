@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <grp.h>
 #include <map>
 #include <optional>
@@ -98,7 +99,8 @@ inline bool LowerLimit(int resource, rlim_t soft) {
 
 // The child's side of a set-up, between fork and exec: only async-signal-safe calls.
 [[noreturn]] inline void ExecSetUp(const Launch& launch, const Bounds& bounds, char* const* argv,
-                                   char* const* envp, const std::string& outPath, const std::string& errPath) {
+                                   char* const* envp, const std::string& outPath,
+                                   const std::string& errPath) {
     const ChildSetUp& setUp = launch.setUp;
     bool ready = ::chdir(launch.folder.c_str()) == 0;
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -152,7 +154,10 @@ inline void WaitFor(pid_t child, const std::optional<double>& timeoutSeconds, Pr
     result.peakKilobytes = usage.ru_maxrss;
 }
 
-inline ProcessResult RunProgram(const Launch& launch, const Bounds& bounds = {}) {
+// Runs the program to its end. `meanwhile`, when given, runs here while the child runs (to send it
+// a signal, say), before the child is waited for.
+inline ProcessResult RunProgram(const Launch& launch, const Bounds& bounds = {},
+                                const std::function<void(pid_t child)>& meanwhile = {}) {
     std::vector<std::string> argumentText = launch.wrapper;
     argumentText.emplace_back(QUILLORY_BINARY);
     argumentText.insert(argumentText.end(), launch.arguments.begin(), launch.arguments.end());
@@ -181,6 +186,9 @@ inline ProcessResult RunProgram(const Launch& launch, const Bounds& bounds = {})
     if (child < 0) {
         result.err = "could not run " + argumentText[0];
         return result;
+    }
+    if (meanwhile) {
+        meanwhile(child);
     }
     WaitFor(child, bounds.timeoutSeconds, result);
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -32,6 +32,9 @@ public:
     void OnLateFrame() override { Note("late", onLateFrame); }
     void OnDestroy() override { Note("destroy", nullptr); }
     void OnNamedCall(std::string_view name) override { journal_.Add(label_ + ".call " + std::string(name)); }
+    void OnAppNotice(AppNotice notice) override {
+        journal_.Add(label_ + (notice == AppNotice::Hidden ? ".hidden" : ".quitting"));
+    }
 
     std::function<void()> onCreate;
     std::function<void()> onEnable;

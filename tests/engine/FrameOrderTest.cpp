@@ -55,6 +55,31 @@ TEST_F(FrameOrderTest, CreationThenEnableAfterTheBuilderThenStartBeforeTheFirstF
                 ElementsAre("parent.frame", "child.frame", "parent.late", "child.late", "draw", "present"));
 }
 
+TEST_F(FrameOrderTest, ANoticeReachesEveryCreatedComponentAtOnceButNotTheDestroyedOnes) {
+    SceneObject* doomed = nullptr;
+    engine.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
+        scenes.CreateObject("shown").Add<ProbeComponent>(journal, "shown");
+        SceneObject& hidden = scenes.CreateObject("switched off");
+        hidden.Add<ProbeComponent>(journal, "off");
+        hidden.SetActive(false);
+        SceneObject& kept = scenes.CreateObject("kept");
+        kept.Add<ProbeComponent>(journal, "kept");
+        kept.KeepAcrossScenes();
+        doomed = &scenes.CreateObject("doomed");
+        doomed->Add<ProbeComponent>(journal, "doomed");
+    });
+    engine.LoadSceneNow("only");
+    engine.RunFrame(Idle(), kStep, drawer);
+    doomed->Destroy(); // freed at the end of the next frame; it hears nothing before
+    journal.Clear();
+
+    engine.Notify(AppNotice::Hidden);
+    engine.Notify(AppNotice::Quitting);
+    EXPECT_THAT(journal.lines, ElementsAre("shown.hidden", "off.hidden", "kept.hidden", "shown.quitting",
+                                           "off.quitting", "kept.quitting"))
+        << "in tree order, inactive objects included, and without a frame";
+}
+
 TEST_F(FrameOrderTest, LateFrameComesAfterEveryFrameCallAndAfterNextFrameRoutines) {
     engine.RegisterScene("only", [&](SceneControl& scenes, const Services&) {
         auto& first = scenes.CreateObject("first").Add<ProbeComponent>(journal, "first");
