@@ -21,6 +21,7 @@ void ColoringBookManager::OnCreate() {
     m_Raycaster = Platform().scenes->FindFirst<UiRaycaster>();
     m_EventSystem = Platform().scenes->FindFirst<EventSystem>();
     m_MainCamera = Platform().scenes->MainCamera();
+    openingReleaseSeconds = Platform().input->LastReleaseSeconds();
     if (auto* renderer = Owner().Get<MeshRenderer>()) {
         renderer->sortingOrder = kBoardSortingOrder;
     }

@@ -32,6 +32,7 @@
 #include "pixels/ByteColor.h"
 #include "pixels/FloodFill.h"
 #include "pixels/SnapshotHistory.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Routines.h"
@@ -133,6 +134,11 @@ private:
     int dirtyRowEnd = 0;
     // The main camera, found at creation like the raycaster: every ray cast of a frame starts there.
     Camera* m_MainCamera = nullptr;
+    // A stroke paints only when its press landed on the board, away from the UI, in this scene and
+    // after the double tap that may have opened the board. A finger that slid on from a button, or
+    // that was already down when the board came up, never paints or records anything.
+    bool strokeOwned = false;
+    double openingReleaseSeconds = Input::kNever; // the release before the board, until the first press
     FloodFill fillWorkspace; // reused by the fills and the area-lock search, so they do not allocate
 
 public:
@@ -204,6 +210,8 @@ private:
     void MousePaint();
     // The gate: sets clickOnUI and tells whether the pointer is over the board object.
     bool PointerOverBoard(Vec2 screen);
+    // Whether a press now may begin a stroke: over the board, away from the UI, not the second tap.
+    bool PressOwnsStroke(bool overBoard) const;
     bool PressStage(Vec2 screen);
     void PaintAt(int x, int y, Vec2 screen);
     void LineStage(bool pressed);

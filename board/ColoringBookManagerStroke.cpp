@@ -14,6 +14,11 @@ namespace {
 constexpr float kMagicColorInterval = 0.1f; // seconds of game time
 constexpr int kBoardLayerMask = 1;          // layer 0 only
 constexpr std::string_view kBoardName = "PaintingBoard";
+// The first press this soon after the release of the tap that opened the board is that tap's
+// second half.
+// The margin keeps a press exactly this long after it (18 frames at 60 Hz) inside, whatever the
+// rounding of the summed frame steps.
+constexpr double kDoubleTapSeconds = 0.3 + 1e-9;
 
 int Trunc(float value) {
     return static_cast<int>(value);
@@ -98,10 +103,15 @@ ColoringBookManager::CanvasPoint ColoringBookManager::OntoCanvas(int x, int y) c
 void ColoringBookManager::MousePaint() {
     const PointerState& pointer = Platform().input->Pointer();
     const bool down = pointer.pressed || pointer.held;
-    if (down && !PointerOverBoard(pointer.position)) {
+    const bool overBoard = down && PointerOverBoard(pointer.position);
+    if (pointer.pressed) {
+        strokeOwned = PressOwnsStroke(overBoard);
+        openingReleaseSeconds = Input::kNever; // only the first press can be the double tap's half
+    }
+    if (down && !overBoard) {
         return;
     }
-    if (clickOnUI) {
+    if (clickOnUI || !strokeOwned) {
         return;
     }
     if (pointer.pressed && !PressStage(pointer.position)) {
@@ -126,6 +136,11 @@ void ColoringBookManager::MousePaint() {
         textureNeedsUpdate = true;
     }
     LineStage(pointer.pressed);
+}
+
+bool ColoringBookManager::PressOwnsStroke(bool overBoard) const {
+    const double sinceOpening = Platform().clock->SinceStart() - openingReleaseSeconds;
+    return overBoard && !clickOnUI && !(sinceOpening <= kDoubleTapSeconds);
 }
 
 bool ColoringBookManager::PressStage(Vec2 screen) {

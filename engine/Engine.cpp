@@ -127,7 +127,7 @@ void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, Fr
     graphics.SetFrameSource(&drawer);
 
     // Steps 1 to 5: input, the UI (laid out first), the per-frame calls, resumed routines, the late calls.
-    input.Set(pointer);
+    input.Set(pointer, clock.SinceStart());
     ui.ArrangeLayouts();
     events.Handle(pointer);
     lifecycle.RunStartAndFrame();

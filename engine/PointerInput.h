@@ -8,10 +8,18 @@ namespace quillory {
 class PointerInput : public Input {
 public:
     const PointerState& Pointer() const override { return pointer_; }
-    void Set(const PointerState& pointer) { pointer_ = pointer; }
+    double LastReleaseSeconds() const override { return lastRelease_; }
+    // The sample of the frame at game time `now` (seconds).
+    void Set(const PointerState& pointer, double now) {
+        pointer_ = pointer;
+        if (pointer.released) {
+            lastRelease_ = now;
+        }
+    }
 
 private:
     PointerState pointer_{};
+    double lastRelease_ = kNever;
 };
 
 } // namespace quillory

@@ -1,5 +1,8 @@
-// The primary pointer (mouse button 0, or the first touch), sampled once per frame.
+// The primary pointer (mouse button 0, or the first touch), sampled once per frame, and when it
+// was last released, so a scene can tell the second half of a double tap begun in the scene before.
 #pragma once
+
+#include <limits>
 
 #include "Math.h"
 
@@ -16,6 +19,11 @@ class Input {
 public:
     virtual ~Input() = default;
     virtual const PointerState& Pointer() const = 0;
+    // Game time (seconds since the start) of the latest frame that reported a release, in any
+    // scene; negative infinity before the first release.
+    virtual double LastReleaseSeconds() const = 0;
+
+    static constexpr double kNever = -std::numeric_limits<double>::infinity();
 };
 
 } // namespace quillory

@@ -26,8 +26,12 @@ namespace {
 
 EngineConfig ConfigFor(const BoardOptions& options) {
     EngineConfig config;
-    config.width = options.screenWidth > 0 ? options.screenWidth : options.outline ? options.outline->Width() : 1024;
-    config.height = options.screenHeight > 0 ? options.screenHeight : options.outline ? options.outline->Height() : 576;
+    config.width = options.screenWidth > 0 ? options.screenWidth
+                   : options.outline       ? options.outline->Width()
+                                           : 1024;
+    config.height = options.screenHeight > 0 ? options.screenHeight
+                    : options.outline        ? options.outline->Height()
+                                             : 576;
     config.seed = 7;
     return config;
 }
@@ -44,6 +48,17 @@ std::shared_ptr<Texture> Square(int size, Color color) {
     return texture;
 }
 
+// The UI's root, as large as the screen, with the raycaster and the event system.
+SceneObject& AddUiRoot(SceneControl& scenes, const EngineConfig& config) {
+    SceneObject& root = scenes.CreateObject("UiRoot");
+    auto& rootRect = root.Add<UiRect>();
+    rootRect.anchor = rootRect.pivot = {0, 0};
+    rootRect.size = {static_cast<float>(config.width), static_cast<float>(config.height)};
+    root.Add<UiRaycaster>();
+    scenes.CreateObject("EventSystem").Add<EventSystem>();
+    return root;
+}
+
 } // namespace
 
 BoardHarness::BoardHarness(BoardOptions options)
@@ -55,12 +70,36 @@ BoardHarness::BoardHarness(BoardOptions options)
     engine_.SetPreferences(preferences_.get());
     engine_.SetAudio(&audio_);
     const EngineConfig config = ConfigFor(options_);
-    engine_.RegisterScene("BoardTest", [this, config](SceneControl& scenes, const Services&) { BuildScene(scenes, config); });
-    engine_.RegisterScene("MainScene", [](SceneControl&, const Services&) {});
+    engine_.RegisterScene(
+        "BoardTest", [this, config](SceneControl& scenes, const Services&) { BuildScene(scenes, config); });
+    engine_.RegisterScene("MainScene", [this, config](SceneControl& scenes, const Services&) {
+        if (options_.startInMenu) {
+            BuildMenu(scenes, config);
+        }
+    });
     ColoringBookManager::maskTexIndex = options_.outline ? 0 : -1;
     ColoringBookManager::ID = options_.pictureKey;
+    if (options_.startInMenu) {
+        engine_.LoadSceneNow("MainScene");
+        return;
+    }
     engine_.LoadSceneNow(0);
     Idle();
+}
+
+void BoardHarness::OpenBoardNow() {
+    engine_.LoadSceneNow(0);
+}
+
+void BoardHarness::BuildMenu(SceneControl& scenes, const EngineConfig& config) {
+    AddPixelCamera(scenes, config.width, config.height);
+    SceneObject& root = AddUiRoot(scenes, config);
+    SceneObject& open = scenes.CreateObject("OpenBoard", &root);
+    auto& rect = open.Add<UiRect>();
+    rect.anchor = rect.pivot = {0, 0};
+    rect.size = root.Get<UiRect>()->size;
+    open.Add<UiImage>();
+    open.Add<UiButton>().AddListener([this] { engine_.GetServices().scenes->LoadScene("BoardTest"); });
 }
 
 BoardHarness::~BoardHarness() = default;
@@ -93,18 +132,14 @@ void BoardHarness::BuildScene(SceneControl& scenes, const EngineConfig& config) 
     board_->musicButtonOn = std::make_shared<Sprite>();
     board_->musicButtonOff = std::make_shared<Sprite>();
 
-    SceneObject& root = scenes.CreateObject("UiRoot");
-    auto& rootRect = root.Add<UiRect>();
-    rootRect.anchor = rootRect.pivot = {0, 0};
-    rootRect.size = {static_cast<float>(config.width), static_cast<float>(config.height)};
-    root.Add<UiRaycaster>();
-    scenes.CreateObject("EventSystem").Add<EventSystem>();
+    SceneObject& root = AddUiRoot(scenes, config);
     BuildButtons(scenes, root, config);
 }
 
 void BoardHarness::BuildButtons(SceneControl& scenes, SceneObject& root, const EngineConfig& config) {
     // 40 pixels on a full-size screen, a sliver in a corner of a tiny test outline.
-    const float side = std::min({40.0f, static_cast<float>(config.width) / 6.0f, static_cast<float>(config.height) / 6.0f});
+    const float side =
+        std::min({40.0f, static_cast<float>(config.width) / 6.0f, static_cast<float>(config.height) / 6.0f});
     auto button = [&](const char* name, Vec2 anchor, Vec2 offset) -> UiButton& {
         SceneObject& object = scenes.CreateObject(name, &root);
         auto& rect = object.Add<UiRect>();
@@ -152,7 +187,8 @@ void BoardHarness::Stroke(float x0, float y0, float x1, float y1, int steps) {
 
 ByteColor BoardHarness::Pixel(int x, int y) const {
     const auto canvas = board_->Canvas();
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(board_->CanvasWidth()) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(board_->CanvasWidth()) + static_cast<size_t>(x)) * 4;
     return {canvas[i], canvas[i + 1], canvas[i + 2], canvas[i + 3]};
 }
 

@@ -45,9 +45,12 @@ struct BoardOptions {
     size_t historyBudget = SnapshotHistory::kDefaultBudgetBytes;
     StoredPreferences* stored = nullptr; // storage shared across runs; nullptr: the harness's own
     std::string pictureKey = "test";
-    int screenWidth = 0;  // 0: the canvas's size, so a screen pixel is a canvas pixel
+    int screenWidth = 0; // 0: the canvas's size, so a screen pixel is a canvas pixel
     int screenHeight = 0;
     double frameSeconds = 1.0 / 60.0;
+    // Start in a menu whose one button, as large as the screen, opens the board when clicked; the
+    // board exists only once a test has opened it (OpenBoardNow, or a tap on that button).
+    bool startInMenu = false;
 
     static BoardOptions Outline(std::shared_ptr<Texture> picture) {
         BoardOptions options;
@@ -64,6 +67,11 @@ struct BoardOptions {
         options.historyBudget = bytes;
         return options;
     }
+    static BoardOptions InMenu() {
+        BoardOptions options;
+        options.startInMenu = true;
+        return options;
+    }
     static BoardOptions WithoutMainTex() {
         BoardOptions options;
         options.mainTexInput = false;
@@ -73,7 +81,8 @@ struct BoardOptions {
 
 class BoardHarness {
 public:
-    // Builds the board scene and runs one idle frame, so the board has started.
+    // Builds the board scene and runs one idle frame, so the board has started (in a menu, see
+    // BoardOptions::startInMenu: builds the menu and runs nothing).
     explicit BoardHarness(BoardOptions options = {});
     ~BoardHarness();
 
@@ -107,10 +116,11 @@ public:
         Release();
     }
     void Stroke(float x0, float y0, float x1, float y1, int steps);
+    // Loads the board between two frames, whatever the pointer is doing.
+    void OpenBoardNow();
+    bool BoardOpen() const { return board_ != nullptr; }
 
-    std::vector<uint8_t> Canvas() const {
-        return {board_->Canvas().begin(), board_->Canvas().end()};
-    }
+    std::vector<uint8_t> Canvas() const { return {board_->Canvas().begin(), board_->Canvas().end()}; }
     // RGBA of canvas pixel (x, y), row 0 at the bottom.
     ByteColor Pixel(int x, int y) const;
     // How many canvas pixels have exactly this colour.
@@ -121,6 +131,7 @@ private:
 
     void BuildScene(SceneControl& scenes, const EngineConfig& config);
     void BuildButtons(SceneControl& scenes, SceneObject& root, const EngineConfig& config);
+    void BuildMenu(SceneControl& scenes, const EngineConfig& config);
 
     BoardOptions options_;
     ZstdCompressor compressor_;
