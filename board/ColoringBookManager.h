@@ -16,7 +16,8 @@
 //   1. ChangeMagicColor: a new random palette colour for the magic brush every tenth of a second.
 //   2. MousePaint: gate (pointer over the board, not over the UI), press stage (lock mask, first
 //      stamp), release stage (history snapshot), paint stage (dab, fill or spaced spray stamp),
-//      line stage (a line of dabs when the pointer moved more than brushSize canvas pixels).
+//      line stage (a line of dabs when the pointer moved more than brushSize canvas pixels), run
+//      first through every position a held frame passed on its way.
 //      What a stage does for the current tool is read from the tool's row (ToolRow), so a new
 //      tool is a row there and a button in the scene, not a case in each stage.
 //   3. UpdateTexture: upload the canvas once if anything changed.
@@ -214,9 +215,13 @@ private:
     bool PressOwnsStroke(bool overBoard) const;
     bool PressStage(Vec2 screen);
     void PaintAt(int x, int y, Vec2 screen);
+    // A position the pointer passed within the frame, for a tool with a line: dabbed and joined
+    // as on a held frame of its own.
+    void PassThrough(Vec2 screen);
     void LineStage(bool pressed);
     // A ray from the main camera through the pointer against layer 0; a hit is kept in `hit`.
     bool BoardRaycast();
+    bool BoardRaycastAt(Vec2 screen);
     void UpdatePosition();
     CanvasPoint OntoCanvas(int x, int y) const;
     // A dab, a fill or a stamp at a canvas pixel, with the rows it may change marked for the upload.

@@ -1,5 +1,6 @@
 // The per-frame stroke loop: reads the primary pointer once per frame and turns a press, a hold
 // or a release over the board into canvas positions and tool calls, in a fixed order of stages.
+// A held frame first runs the line stage through every position the pointer passed on its way.
 // Which calls a stage makes is the current tool's row of the tool table (ColoringBookManagerTools.cpp).
 #include <algorithm>
 #include <cmath>
@@ -70,11 +71,15 @@ bool ColoringBookManager::PointerOverBoard(Vec2 screen) {
 }
 
 bool ColoringBookManager::BoardRaycast() {
+    return BoardRaycastAt(Platform().input->Pointer().position);
+}
+
+bool ColoringBookManager::BoardRaycastAt(Vec2 screen) {
     Camera* camera = m_MainCamera;
     if (camera == nullptr) {
         return false;
     }
-    const Ray ray = camera->ScreenPointToRay(Platform().input->Pointer().position);
+    const Ray ray = camera->ScreenPointToRay(screen);
     RaycastHit result;
     if (!Platform().physics->Raycast(ray, result, std::numeric_limits<float>::infinity(), kBoardLayerMask)) {
         return false;
@@ -127,6 +132,9 @@ void ColoringBookManager::MousePaint() {
         }
     }
     if (down) {
+        for (const Vec2 passed : pointer.path) {
+            PassThrough(passed);
+        }
         if (!BoardRaycast()) {
             wentOutside = true;
             return;
@@ -166,6 +174,24 @@ bool ColoringBookManager::PressStage(Vec2 screen) {
     }
     textureNeedsUpdate = true;
     return true;
+}
+
+void ColoringBookManager::PassThrough(Vec2 screen) {
+    const ToolRow& tool = Tool(drawMode);
+    if (tool.line == nullptr || (paintBucketMode && tool.lineWithBucket == BucketLine::Skipped)) {
+        return; // a tool without a line stamps or fills where the frame ends only
+    }
+    if (!BoardRaycastAt(screen)) {
+        wentOutside = true;
+        return;
+    }
+    // As a held frame of its own would, but a fill runs only where the frame ends.
+    UpdatePosition();
+    if (!paintBucketMode && tool.dab != nullptr) {
+        Dab(Trunc(pixelUV.x), Trunc(pixelUV.y), tool.dab);
+    }
+    textureNeedsUpdate = true;
+    LineStage(false);
 }
 
 void ColoringBookManager::PaintAt(int x, int y, Vec2 screen) {

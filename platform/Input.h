@@ -3,6 +3,7 @@
 #pragma once
 
 #include <limits>
+#include <vector>
 
 #include "Math.h"
 
@@ -13,6 +14,10 @@ struct PointerState {
     bool held = false;     // is down this frame, the press frame included
     bool released = false; // went up this frame; held is then false
     Vec2 position{};       // screen pixels, origin bottom-left
+    // On a held frame that is neither the press nor the release: the positions the pointer passed
+    // through since the last frame before reaching `position`, oldest first. A fast scribble keeps
+    // its corners through them; empty when the backend saw one position (every scripted move).
+    std::vector<Vec2> path{};
 };
 
 class Input {

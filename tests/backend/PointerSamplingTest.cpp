@@ -1,5 +1,6 @@
 // The per-frame pointer samples made from device events (the window) and from script calls
-// (headless). Each frame's sample is written as "<phase> x,y": phase press, held, release or up.
+// (headless). Each frame's sample is written as "<phase> x,y": phase press, held, release or up,
+// then " via x,y ..." for the positions a held frame passed through before its own.
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -22,6 +23,9 @@ std::string Describe(const PointerState& state) {
         out << (state.held ? "held" : "up");
     }
     out << " " << state.position.x << "," << state.position.y;
+    for (size_t i = 0; i < state.path.size(); ++i) {
+        out << (i == 0 ? " via " : " ") << state.path[i].x << "," << state.path[i].y;
+    }
     return out.str();
 }
 
@@ -70,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{'d', 1, 1}, {'u', 1, 1}, {'d', 2, 2}, {'u', 2, 2}}, {}, {}, {}, {}},
                     {"press 1,1", "release 1,1", "press 2,2", "release 2,2", "up 2,2"}},
         SamplerCase{"release_without_press_is_ignored", {{{'u', 4, 4}}, {{'m', 5, 5}}}, {"up 4,4", "up 5,5"}},
-        SamplerCase{"hover_moves_without_pressing", {{{'m', 9, 9}}, {}}, {"up 9,9", "up 9,9"}}),
+        SamplerCase{"hover_moves_without_pressing", {{{'m', 9, 9}}, {}}, {"up 9,9", "up 9,9"}},
+        SamplerCase{"every_move_of_a_held_frame_in_order",
+                    {{{'d', 1, 1}}, {{'m', 2, 2}, {'m', 3, 5}, {'m', 4, 4}}},
+                    {"press 1,1", "held 4,4 via 2,2 3,5"}},
+        SamplerCase{"each_frame_has_its_own_moves",
+                    {{{'d', 0, 0}}, {{'m', 1, 1}, {'m', 2, 2}}, {{'m', 3, 3}}, {}},
+                    {"press 0,0", "held 2,2 via 1,1", "held 3,3", "held 3,3"}},
+        SamplerCase{"moves_before_a_release_make_no_path",
+                    {{{'d', 1, 1}}, {{'m', 2, 2}, {'m', 3, 3}, {'u', 3, 3}}},
+                    {"press 1,1", "release 3,3"}}),
     testing::CaseName{});
 
 TEST(ScriptedPointer, PressIsReportedOnceThenHeldUntilRelease) {

@@ -105,6 +105,10 @@ public:
 
     void Press(float x, float y) { Frame({true, true, false, {x, y}}); }
     void Move(float x, float y) { Frame({false, true, false, {x, y}}); }
+    // A held frame whose pointer passed `path` (screen pixels, oldest first) on its way to (x, y).
+    void MoveThrough(std::vector<Vec2> path, float x, float y) {
+        Frame({false, true, false, {x, y}, std::move(path)});
+    }
     void Release() { Frame({false, false, true, last_.position}); }
     void Idle(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
