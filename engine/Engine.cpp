@@ -94,7 +94,8 @@ struct Engine::Impl : ObjectEvents {
         }
     }
 
-    void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
+    void RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches, double deltaSeconds,
+                  FrameDrawer& drawer);
 
     EngineConfig config;
     Services services;
@@ -117,7 +118,8 @@ struct Engine::Impl : ObjectEvents {
     WorkerPool work{config.workerThreads, config.completions};
 };
 
-void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
+void Engine::Impl::RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches,
+                            double deltaSeconds, FrameDrawer& drawer) {
     LoadRequested(); // a load asked for between frames
     ++frameCount;
     routines.BeginFrame(frameCount);
@@ -127,7 +129,7 @@ void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, Fr
     graphics.SetFrameSource(&drawer);
 
     // Steps 1 to 5: input, the UI (laid out first), the per-frame calls, resumed routines, the late calls.
-    input.Set(pointer, clock.SinceStart());
+    input.Set(pointer, touches, clock.SinceStart());
     ui.ArrangeLayouts();
     events.Handle(pointer);
     lifecycle.RunStartAndFrame();
@@ -210,7 +212,12 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
-    impl_->RunFrame(pointer, deltaSeconds, drawer);
+    impl_->RunFrame(pointer, {}, deltaSeconds, drawer);
+}
+
+void Engine::RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches, double deltaSeconds,
+                      FrameDrawer& drawer) {
+    impl_->RunFrame(pointer, touches, deltaSeconds, drawer);
 }
 
 const DrawList& Engine::LastDrawList() const {

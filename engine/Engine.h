@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,8 +72,10 @@ public:
     void LoadSceneNow(std::string_view name);
     void LoadSceneNow(int buildIndex);
 
-    // Runs one frame with the given pointer sample and game-time step (seconds).
+    // Runs one frame with the given pointer sample, touches and game-time step (seconds).
     void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
+    void RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches, double deltaSeconds,
+                  FrameDrawer& drawer);
 
     // The draw list of the last frame (for tests).
     const DrawList& LastDrawList() const;

@@ -1,5 +1,8 @@
-// The pointer sample of the current frame, as the backend handed it to the frame loop.
+// The pointer and touch samples of the current frame, as the backend handed them to the frame loop.
 #pragma once
+
+#include <span>
+#include <vector>
 
 #include "platform/Input.h"
 
@@ -9,9 +12,11 @@ class PointerInput : public Input {
 public:
     const PointerState& Pointer() const override { return pointer_; }
     double LastReleaseSeconds() const override { return lastRelease_; }
-    // The sample of the frame at game time `now` (seconds).
-    void Set(const PointerState& pointer, double now) {
+    std::span<const TouchPoint> Touches() const override { return touches_; }
+    // The samples of the frame at game time `now` (seconds).
+    void Set(const PointerState& pointer, std::span<const TouchPoint> touches, double now) {
         pointer_ = pointer;
+        touches_.assign(touches.begin(), touches.end());
         if (pointer.released) {
             lastRelease_ = now;
         }
@@ -20,6 +25,7 @@ public:
 private:
     PointerState pointer_{};
     double lastRelease_ = kNever;
+    std::vector<TouchPoint> touches_;
 };
 
 } // namespace quillory

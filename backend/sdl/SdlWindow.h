@@ -1,6 +1,7 @@
 // A fixed-size desktop window with its renderer, frame drawer and mouse input. The mouse (and
 // touch, which SDL turns into mouse events) is the primary pointer, with y flipped so the origin
-// is at the bottom left. Frames are paced by vsync and never run faster than about 60 Hz.
+// is at the bottom left; the fingers are also sampled as touches, for gestures of two fingers.
+// Frames are paced by vsync and never run faster than about 60 Hz.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "backend/sdl/PointerSampler.h"
 #include "backend/sdl/SdlFrameDrawer.h"
+#include "backend/sdl/TouchSampler.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -32,6 +34,7 @@ public:
     // Handles the pending events; false once the user asked to close the window.
     bool PumpEvents();
     PointerState SamplePointer() { return pointer_.Sample(); }
+    std::vector<TouchPoint> SampleTouches() { return touches_.Sample(); }
     SdlFrameDrawer& Drawer() { return *drawer_; }
 
     // Waits out the rest of a ~60 Hz frame and returns the seconds since the previous call.
@@ -40,6 +43,8 @@ public:
 private:
     void Handle(const SDL_Event& event);
     Vec2 FromWindow(int x, int y) const;
+    // A finger's position (SDL gives it as a part of the window's width and height).
+    Vec2 FromFinger(float x, float y) const;
     bool CreateRenderer();
 
     int height_;
@@ -48,6 +53,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlFrameDrawer> drawer_;
     PointerSampler pointer_;
+    TouchSampler touches_;
     bool vsync_ = false;
     bool closeRequested_ = false;
     uint64_t lastFrameCounter_ = 0;
