@@ -100,6 +100,7 @@ void ColoringBookManager::CreateFullScreenQuad() {
     mesh.triangles = {0, 1, 2, 0, 2, 3};
     mesh.RecalculateNormals();
     mesh.tangents.assign(4, Vec4{1.0f, 0.0f, 0.0f, -1.0f});
+    RememberFittedView(); // the picture opens whole
     if (auto* collider = Owner().Get<MeshCollider>()) {
         collider->sharedMesh = holder->mesh;
     }

@@ -12,8 +12,10 @@
 //   ColoringBookManagerControls.cpp  the tool palette and the board's buttons
 //   ColoringBookManagerSaved.cpp     the stored picture
 //   ColoringBookManagerCapture.cpp   the screenshot button: save to the gallery and share
+//   ColoringBookManagerZoom.cpp      two-finger zoom and pan, the fit button
 // The per-frame step runs after all other per-frame work of the scene, the UI's included:
 //   1. ChangeMagicColor: a new random palette colour for the magic brush every tenth of a second.
+//      Then a two-finger gesture, if one is under way, zooms and pans instead of step 2.
 //   2. MousePaint: gate (pointer over the board, not over the UI), press stage (lock mask, first
 //      stamp), release stage (history snapshot), paint stage (dab, fill or spaced spray stamp),
 //      line stage (a line of dabs when the pointer moved more than brushSize canvas pixels), run
@@ -140,6 +142,21 @@ private:
     // that was already down when the board came up, never paints or records anything.
     bool strokeOwned = false;
     double openingReleaseSeconds = Input::kNever; // the release before the board, until the first press
+    // Zoom: 1x is the main camera as the board was fitted to it; the stroke's starting canvas is
+    // kept so a stroke that turns into a two-finger gesture can be taken back.
+    struct Gesture {
+        bool active = false;
+        bool refused = false;    // the second finger came too late: the stroke goes on
+        float startDistance = 1; // screen pixels between the fingers at the start
+        float startZoom = 1;
+        Vec3 anchor{}; // the world point under the fingers' midpoint at the start
+    };
+    Gesture gesture;
+    float zoom = 1.0f;
+    float fittedOrthographicSize = 0.0f;
+    Vec3 fittedCameraPosition{};
+    double strokePressSeconds = Input::kNever;
+    std::vector<uint8_t> strokeStartPixels;
     FloodFill fillWorkspace; // reused by the fills and the area-lock search, so they do not allocate
 
 public:
@@ -149,7 +166,14 @@ public:
     void OnStart() override;
     void OnLateFrame() override;
 
+    // Shown while zoomed in; its click returns to 1x. Set by the scene, may stay null.
+    UiButton* fitButton = nullptr;
+    // 1x is the main camera as it is now: called at set-up, and again whenever the layout fits it.
+    void RememberFittedView();
+    float Zoom() const { return zoom; }
+
     // Bound to buttons.
+    void OnFitButtonClicked();
     void OnClearButtonClicked();
     void OnUndoButtonClicked();
     void OnRedoButtonClicked();
@@ -312,6 +336,14 @@ private:
     void RecordSnapshot();
     void DropUndoneSnapshots();
     bool RestoreSnapshot(int index);
+
+    // Zoom and pan.
+    bool TwoFingerGesture(); // true while two fingers hold the board (no stroke step then)
+    // Zoom and camera position that put world point `world` under screen point `screen`.
+    void ApplyZoom(float newZoom, Vec2 screen, Vec3 world);
+    void ShowFitButton();
+    void RememberStrokeStart();
+    void TakeBackStroke();
 
     // Capture and share.
     Routine OnSavePictureClickListener();

@@ -29,7 +29,9 @@ int Trunc(float value) {
 
 void ColoringBookManager::OnLateFrame() {
     ChangeMagicColor();
-    MousePaint();
+    if (!TwoFingerGesture()) {
+        MousePaint();
+    }
     UpdateTexture();
 }
 
@@ -111,6 +113,9 @@ void ColoringBookManager::MousePaint() {
     const bool overBoard = down && PointerOverBoard(pointer.position);
     if (pointer.pressed) {
         strokeOwned = PressOwnsStroke(overBoard);
+        if (strokeOwned) {
+            RememberStrokeStart();
+        }
         openingReleaseSeconds = Input::kNever; // only the first press can be the double tap's half
     }
     if (down && !overBoard) {

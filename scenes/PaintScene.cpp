@@ -182,6 +182,11 @@ private:
                                         Clicked([board = &board_] { board->OnRedoButtonClicked(); }));
         board_.undoButton = &ui_.Button("UndoButton", root_, layout_.Top(5), ui_.Picture("icons/undo.png"),
                                         Clicked([board = &board_] { board->OnUndoButtonClicked(); }));
+        // Beside the bar, shown only while zoomed in: back to the whole picture.
+        board_.fitButton =
+            &ui_.Button("FitButton", root_, layout_.Top(kTopSlots), ui_.Picture("icons/back.png"),
+                        Clicked([board = &board_] { board->OnFitButtonClicked(); }));
+        board_.fitButton->Owner().SetActive(false);
     }
 
     void RightStrip() {

@@ -176,6 +176,27 @@ void BoardHarness::Frame(PointerState pointer) {
     engine_.RunFrame(pointer, options_.frameSeconds, drawer_);
 }
 
+void BoardHarness::FrameWith(PointerState pointer, std::vector<TouchPoint> touches) {
+    last_ = pointer;
+    engine_.RunFrame(pointer, touches, options_.frameSeconds, drawer_);
+}
+
+void BoardHarness::TwoFingers(Vec2 fromCentre, float fromDistance, Vec2 toCentre, float toDistance,
+                              int steps) {
+    const auto fingers = [](Vec2 centre, float distance, TouchPhase phase) {
+        return std::vector<TouchPoint>{{0, {centre.x - distance * 0.5f, centre.y}, phase},
+                                       {1, {centre.x + distance * 0.5f, centre.y}, phase}};
+    };
+    const PointerState up{false, false, false, last_.position};
+    FrameWith(up, fingers(fromCentre, fromDistance, TouchPhase::Down));
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        FrameWith(up, fingers(fromCentre + (toCentre - fromCentre) * t,
+                              fromDistance + (toDistance - fromDistance) * t, TouchPhase::Held));
+    }
+    FrameWith(up, fingers(toCentre, toDistance, TouchPhase::Up));
+}
+
 void BoardHarness::Stroke(float x0, float y0, float x1, float y1, int steps) {
     Press(x0, y0);
     for (int i = 1; i <= steps; ++i) {

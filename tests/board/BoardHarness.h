@@ -120,6 +120,14 @@ public:
         Release();
     }
     void Stroke(float x0, float y0, float x1, float y1, int steps);
+    // A frame with this pointer sample and these fingers.
+    void FrameWith(PointerState pointer, std::vector<TouchPoint> touches);
+    // Two fingers on a horizontal line through a centre, a distance apart: down together, `steps`
+    // even moves of centre and distance, up together; the primary pointer stays up.
+    void TwoFingers(Vec2 fromCentre, float fromDistance, Vec2 toCentre, float toDistance, int steps);
+    void Pinch(Vec2 centre, float fromDistance, float toDistance, int steps) {
+        TwoFingers(centre, fromDistance, centre, toDistance, steps);
+    }
     // Loads the board between two frames, whatever the pointer is doing.
     void OpenBoardNow();
     bool BoardOpen() const { return board_ != nullptr; }
