@@ -162,3 +162,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace quillory::testing
+
+namespace quillory::testing {
+namespace {
+
+// Zoomed in, the canvas is drawn as the texels that show (widened to whole ones), not as the whole
+// texture scaled up: at 2x about the centre, the middle half of the canvas on either axis.
+TEST(ZoomDrawing, AZoomedCanvasIsDrawnAsTheSourceRectangleThatShows) {
+    BoardHarness h(Widescreen());
+    const auto canvasItem = [&h]() -> const DrawItem& {
+        for (const DrawItem& item : h.GetEngine().LastDrawList().items) {
+            if (item.texture == Probe::CanvasTexture(h.Board())) {
+                return item;
+            }
+        }
+        ADD_FAILURE() << "no canvas in the frame";
+        return h.GetEngine().LastDrawList().items.front();
+    };
+    const auto uvRange = [](const DrawItem& item) {
+        float low = 1.0f;
+        float high = 0.0f;
+        for (const DrawVertex& v : item.vertices) {
+            low = std::min({low, v.uv.x, v.uv.y});
+            high = std::max({high, v.uv.x, v.uv.y});
+        }
+        return std::pair{low, high};
+    };
+    EXPECT_EQ(uvRange(canvasItem()), (std::pair{0.0f, 1.0f})) << "fitted: the whole texture";
+    h.Pinch(kCentre, 100.0f, 200.0f, 4);
+    h.Idle();
+    const auto [low, high] = uvRange(canvasItem());
+    EXPECT_NEAR(low, 0.25f, 2.0f / 576.0f);
+    EXPECT_NEAR(high, 0.75f, 2.0f / 576.0f);
+    for (const DrawVertex& v : canvasItem().vertices) {
+        EXPECT_NEAR(std::fabs(v.position.x - 640.0f), 640.0f, 2.5f)
+            << "on the screen's edges, within a texel";
+        EXPECT_NEAR(std::fabs(v.position.y - 360.0f), 360.0f, 2.5f);
+    }
+}
+
+} // namespace
+} // namespace quillory::testing
