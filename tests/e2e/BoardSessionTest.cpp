@@ -107,5 +107,21 @@ TEST_F(Board, UndoButtonTakesTheStrokeBack) {
     EXPECT_EQ(ReadPicture("undone.png").rgba, start.rgba) << "undo restores the canvas before the stroke";
 }
 
+// Script y 288 is canvas row 288 here, and the fitted board shows one canvas pixel per screen pixel.
+TEST_F(Board, APinchZoomsThreeTimesAndAPanMovesThePictureWithTheFingers) {
+    const ProcessResult result = RunScriptText("open-board E2eZoom -1\nwait 1\npinch 512 288 100 300 10\n"
+                                               "tap 542 288\ncanvas zoomed.png\nwait 20\n"
+                                               "pan 512 288 422 288 6\ntap 542 288\ncanvas panned.png\n",
+                                               kSize);
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    const PngPicture zoomed = ReadPicture("zoomed.png");
+    // 30 screen pixels right of the centre at 3x: 10 canvas pixels right of it.
+    EXPECT_FALSE(IsWhite(zoomed, 522, 288)) << "the tap lands on the zoomed canvas pixel";
+    EXPECT_TRUE(IsWhite(zoomed, 542, 288)) << "not where it would land unzoomed";
+    const PngPicture panned = ReadPicture("panned.png");
+    // The picture moved 90 screen pixels left with the fingers: 30 canvas pixels at 3x.
+    EXPECT_FALSE(IsWhite(panned, 552, 288)) << "the same screen point shows the canvas 30 pixels on";
+}
+
 } // namespace
 } // namespace quillory::e2e
