@@ -15,8 +15,8 @@ enum class FrameStatus {
 class FrameHost {
 public:
     virtual ~FrameHost() = default;
-    // Runs one engine frame with this pointer sample.
-    virtual FrameStatus RunFrame(const PointerState& pointer) = 0;
+    // Runs one engine frame with this pointer sample and these touches.
+    virtual FrameStatus RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches) = 0;
     virtual FrameDrawer& Drawer() = 0;
     // Changes the screen to width x height pixels, as a window resize or a rotation would; false
     // when this host's screen cannot change.

@@ -19,8 +19,8 @@ public:
     bool Ready() const { return session_.Ready(); }
     const std::string& Error() const { return session_.Error(); }
 
-    FrameStatus RunFrame(const PointerState& pointer) override {
-        session_.RunFrame(pointer);
+    FrameStatus RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches) override {
+        session_.RunFrame(pointer, touches);
         if (audio_ != nullptr) {
             audio_->Advance(HeadlessSession::kStepSeconds);
         }

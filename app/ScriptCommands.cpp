@@ -106,6 +106,55 @@ CommandResult Fling(ScriptContext& context, Args args) {
     return Release(context);
 }
 
+// Two fingers on a horizontal line through a centre, a distance apart: down together, then N
+// evenly spaced moves of centre and distance to their ends, then up together. The primary pointer
+// stays as it is.
+struct TwoFingers {
+    Vec2 fromCentre;
+    float fromDistance;
+    Vec2 toCentre;
+    float toDistance;
+    int steps;
+};
+
+CommandResult Gesture(ScriptContext& context, const TwoFingers& gesture) {
+    constexpr int64_t kLeft = 0;
+    constexpr int64_t kRight = 1;
+    const auto finger = [](Vec2 centre, float distance, float side) {
+        return Vec2{centre.x + side * distance * 0.5f, centre.y};
+    };
+    context.touches.FingerDown(kLeft, finger(gesture.fromCentre, gesture.fromDistance, -1.0f));
+    context.touches.FingerDown(kRight, finger(gesture.fromCentre, gesture.fromDistance, 1.0f));
+    CommandResult result = context.RunFrames(1);
+    Vec2 centre = gesture.fromCentre;
+    float distance = gesture.fromDistance;
+    for (int step = 1; step <= gesture.steps && result.kind == CommandResult::Kind::Continue; ++step) {
+        const float t = static_cast<float>(step) / static_cast<float>(gesture.steps);
+        centre = gesture.fromCentre + (gesture.toCentre - gesture.fromCentre) * t;
+        distance = gesture.fromDistance + (gesture.toDistance - gesture.fromDistance) * t;
+        context.touches.FingerMoved(kLeft, finger(centre, distance, -1.0f));
+        context.touches.FingerMoved(kRight, finger(centre, distance, 1.0f));
+        result = context.RunFrames(1);
+    }
+    // The fingers lift where they are, also when the session ended early, so none stays down.
+    context.touches.FingerUp(kLeft, finger(centre, distance, -1.0f));
+    context.touches.FingerUp(kRight, finger(centre, distance, 1.0f));
+    return result.kind == CommandResult::Kind::Continue ? context.RunFrames(1) : result;
+}
+
+CommandResult Pinch(ScriptContext& context, Args args) {
+    const Vec2 centre = context.FromScript(args[0].number, args[1].number);
+    return Gesture(context, {centre, static_cast<float>(args[2].number), centre,
+                             static_cast<float>(args[3].number), args[4].integer});
+}
+
+CommandResult Pan(ScriptContext& context, Args args) {
+    constexpr float kPanFingerDistance = 120.0f; // screen pixels between the two fingers
+    return Gesture(context,
+                   {context.FromScript(args[0].number, args[1].number), kPanFingerDistance,
+                    context.FromScript(args[2].number, args[3].number), kPanFingerDistance, args[4].integer});
+}
+
 // The first active UI object of that name, or none.
 SceneObject* FindActive(const Services& services, const std::string& name) {
     SceneObject* target = nullptr;
@@ -250,6 +299,10 @@ constexpr ArgRule Position(std::string_view name) {
     return {ArgKind::Number, name, -kFarthest, kFarthest};
 }
 
+constexpr ArgRule Distance(std::string_view name) {
+    return {ArgKind::Number, name, 0, kFarthest};
+}
+
 constexpr ArgRule kX = Position("X");
 constexpr ArgRule kY = Position("Y");
 const ArgRule kFile{ArgKind::Rest, "FILE"};
@@ -264,6 +317,10 @@ const std::vector<ScriptCommand> kCommands = {
     {"tap", {kX, kY}, TapAt},
     {"drag", kStroke, Drag},
     {"fling", kStroke, Fling},
+    {"pinch",
+     {Position("CX"), Position("CY"), Distance("D1"), Distance("D2"), {ArgKind::Integer, "N", 1}},
+     Pinch},
+    {"pan", kStroke, Pan},
     {"click", {{ArgKind::Rest, "NAME"}}, Click},
     {"locate", {{ArgKind::Rest, "NAME"}}, Locate},
     {"resize",

@@ -6,7 +6,7 @@ namespace quillory {
 
 CommandResult ScriptContext::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
-        if (host.RunFrame(pointer.Next()) == FrameStatus::Ended) {
+        if (host.RunFrame(pointer.Next(), touches.Sample()) == FrameStatus::Ended) {
             return {CommandResult::Kind::Finished, {}};
         }
     }

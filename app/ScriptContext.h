@@ -12,6 +12,7 @@
 #include "app/ScriptCommand.h"
 #include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/ScriptedPointer.h"
+#include "backend/sdl/TouchSampler.h"
 #include "engine/Engine.h"
 
 namespace quillory {
@@ -22,10 +23,11 @@ struct ScriptContext {
     int screenHeight = 0;     // pixels, to turn script positions over
     std::string outputFolder; // relative FILE paths start here; empty: the current folder
     ScriptedPointer pointer{};
+    TouchSampler touches{};         // the fingers of the two-finger gestures
     HeadlessAudio* heard = nullptr;  // the in-memory sound output of a headless run; none in a window
     std::ostream* printed = nullptr; // where `locate` prints its lines; none: standard output
 
-    // Runs frames with the pointer's samples; Finished as soon as the session ends.
+    // Runs frames with the pointer's and the fingers' samples; Finished as soon as the session ends.
     CommandResult RunFrames(int count);
     // A script position (origin top-left) in screen pixels with the origin bottom-left.
     Vec2 FromScript(double x, double y) const;

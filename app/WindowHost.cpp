@@ -4,12 +4,12 @@
 
 namespace quillory {
 
-FrameStatus WindowHost::RunFrame(const PointerState& pointer) {
-    return Run(&pointer);
+FrameStatus WindowHost::RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches) {
+    return Run(&pointer, touches);
 }
 
 FrameStatus WindowHost::RunLiveFrame() {
-    return Run(nullptr);
+    return Run(nullptr, {});
 }
 
 bool WindowHost::Resize(int width, int height) {
@@ -25,7 +25,7 @@ void WindowHost::FollowSize() {
     }
 }
 
-FrameStatus WindowHost::Run(const PointerState* scripted) {
+FrameStatus WindowHost::Run(const PointerState* scripted, std::span<const TouchPoint> scriptedTouches) {
     if (!window_.PumpEvents()) {
         return FrameStatus::Ended;
     }
@@ -34,8 +34,11 @@ FrameStatus WindowHost::Run(const PointerState* scripted) {
         engine_.Notify(AppNotice::Hidden);
     }
     const PointerState live = window_.SamplePointer();
+    const std::vector<TouchPoint> liveTouches = window_.SampleTouches();
     const double seconds = window_.PaceFrame();
-    engine_.RunFrame(scripted != nullptr ? *scripted : live, seconds, window_.Drawer());
+    engine_.RunFrame(scripted != nullptr ? *scripted : live,
+                     scripted != nullptr ? scriptedTouches : std::span<const TouchPoint>(liveTouches),
+                     seconds, window_.Drawer());
     return app_.QuitRequested() || QuitSignalled() ? FrameStatus::Ended : FrameStatus::Running;
 }
 

@@ -16,14 +16,14 @@ public:
         : engine_(engine), app_(app), window_(window) {}
 
     // A frame driven by a script: the mouse is read but not used.
-    FrameStatus RunFrame(const PointerState& pointer) override;
+    FrameStatus RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches) override;
     // A frame driven by the mouse (or touch).
     FrameStatus RunLiveFrame();
     FrameDrawer& Drawer() override { return window_.Drawer(); }
     bool Resize(int width, int height) override;
 
 private:
-    FrameStatus Run(const PointerState* scripted);
+    FrameStatus Run(const PointerState* scripted, std::span<const TouchPoint> scriptedTouches);
     void FollowSize();
 
     Engine& engine_;

@@ -1,12 +1,15 @@
 // The board's per-frame step while a finger drags across a blank 1024 x 576 sheet: the dab at the
 // new position, the line of dabs back to the previous one, and the upload of the changed rows, at
-// brush sizes 8 and 40; and the frame that autosaves the picture into a real store on disk, beside
-// a plain frame. Each frame is reported beside a memcpy of the canvas in the same run.
+// brush sizes 8 and 40; a whole board frame drawn, fitted and zoomed in; and the frame that
+// autosaves the picture into a real store on disk, beside a plain frame. Each frame is reported
+// beside a memcpy of the canvas in the same run.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
+#include "backend/sdl/OffscreenDrawer.h"
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
 #include "bench/BenchFolder.h"
@@ -58,21 +61,28 @@ std::shared_ptr<Texture> Picture(int size) {
     return picture;
 }
 
-// A board scene at screen size = canvas size, with one brush size to choose; its preferences go
-// nowhere unless it is given a backing.
+// A board scene, by default at screen size = canvas size, with one brush size to choose; frames
+// go to `drawing` (nothing drawn when null) and its preferences nowhere unless it is given a backing.
+struct RigScreen {
+    int width = 1024;
+    int height = 576;
+};
+
 struct BoardRig {
-    explicit BoardRig(int brushSize,
+    explicit BoardRig(int brushSize, FrameDrawer* drawing = nullptr, RigScreen screen = {},
                       std::unique_ptr<PreferenceBacking> backing = std::make_unique<NoStorage>())
-        : preferences(std::move(backing)), engine({1024, 576, 1}) {
+        : preferences(std::move(backing)), engine({screen.width, screen.height, 1}),
+          drawer(drawing != nullptr ? *drawing : noDrawing) {
         engine.SetCompressor(&compressor);
         engine.SetPreferences(&preferences);
         engine.SetAudio(&audio);
-        engine.RegisterScene("Bench", [this, brushSize](SceneControl& scenes, const Services&) {
+        engine.RegisterScene("Bench", [this, brushSize, screen](SceneControl& scenes, const Services&) {
             SceneObject& cameraObject = scenes.CreateObject("Main Camera");
-            cameraObject.GetTransform().localPosition = {512, 288, -10};
+            cameraObject.GetTransform().localPosition = {static_cast<float>(screen.width) * 0.5f,
+                                                         static_cast<float>(screen.height) * 0.5f, -10};
             auto& camera = cameraObject.Add<Camera>();
             camera.isMain = true;
-            camera.orthographicSize = 288;
+            camera.orthographicSize = static_cast<float>(screen.height) * 0.5f;
             SceneObject& board = scenes.CreateObject("PaintingBoard");
             board.Add<MeshHolder>();
             board.Add<MeshRenderer>().material =
@@ -104,8 +114,9 @@ struct BoardRig {
     ZstdCompressor compressor;
     PreferenceCache preferences;
     SilentAudio audio;
-    NoDrawing drawer;
+    NoDrawing noDrawing;
     Engine engine;
+    FrameDrawer& drawer;
     ColoringBookManager* manager = nullptr;
 };
 
@@ -128,6 +139,35 @@ void BM_DragFrame(benchmark::State& state) {
     bench::ReportBesideMemcpy(state, kCanvasBytes);
 }
 BENCHMARK(BM_DragFrame)->Arg(8)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// One frame of the board on a 1280 x 720 screen (the canvas 1.25 times enlarged when fitted),
+// drawn by the offscreen drawer while a finger paints (so the canvas is uploaded and the frame drawn
+// anew each time), at zoom 1x (fitted), 2x and 8x. A zoomed frame draws the canvas rectangle that
+// shows, so it should cost no more than the fitted one.
+void BM_ZoomedBoardFrame(benchmark::State& state) {
+    const auto zoom = static_cast<float>(state.range(0));
+    OffscreenDrawer offscreen(1280, 720);
+    BoardRig rig(8, &offscreen, {1280, 720});
+    const auto fingers = [](float distance, TouchPhase phase) {
+        return std::vector<TouchPoint>{{0, {640.0f - distance * 0.5f, 360.0f}, phase},
+                                       {1, {640.0f + distance * 0.5f, 360.0f}, phase}};
+    };
+    rig.engine.RunFrame({}, fingers(100.0f, TouchPhase::Down), 1.0 / 60.0, rig.drawer);
+    rig.engine.RunFrame({}, fingers(100.0f * zoom, TouchPhase::Held), 1.0 / 60.0, rig.drawer);
+    rig.engine.RunFrame({}, fingers(100.0f * zoom, TouchPhase::Up), 1.0 / 60.0, rig.drawer);
+    if (std::abs(rig.manager->Zoom() - zoom) > 1e-3f) {
+        state.SkipWithError("the pinch did not reach the zoom");
+        return;
+    }
+    float x = 300.0f;
+    rig.Frame({true, true, false, {x, 300.0f}});
+    for (auto _ : state) {
+        x = x > 700.0f ? 300.0f : x + 2.0f;
+        rig.Frame({false, true, false, {x, 300.0f}});
+    }
+    bench::ReportBesideMemcpy(state, kCanvasBytes);
+}
+BENCHMARK(BM_ZoomedBoardFrame)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // One stamp frame of a tool at the largest brush size (30): a press, which for the spray rebuilds its
 // stamp (copy, scale, flip, rotation) and for the sticker stamps the prepared 150 x 150 picture.
@@ -182,7 +222,7 @@ void BM_AutosaveFrame(benchmark::State& state) {
         stored.SetString("bench", EncodeBase64(samples::BusyPicture().pixels));
         stored.Flush();
     }
-    BoardRig rig(8, std::make_unique<SqlitePreferenceFile>(folder.Path(), storeCompressor, nullptr));
+    BoardRig rig(8, nullptr, {}, std::make_unique<SqlitePreferenceFile>(folder.Path(), storeCompressor, nullptr));
     bench::BesideMemcpy timing(kCanvasBytes);
     LongestFrame longest;
     float x = 100.0f;

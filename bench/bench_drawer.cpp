@@ -1,5 +1,6 @@
 // The SDL frame drawer on the offscreen software renderer: uploading the rows a stroke changed,
-// drawing a whole board-like frame, recognising an unchanged frame, and reading a frame back.
+// drawing a whole board-like frame (fitted, and zoomed in), recognising an unchanged frame, and
+// reading a frame back.
 // Each figure sits beside a memcpy of the bytes it moves ("x_memcpy": how many memcpy times).
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -94,6 +95,54 @@ void BM_BoardFrameDrawn(benchmark::State& state) {
     reference.Report(state);
 }
 BENCHMARK(BM_BoardFrameDrawn);
+
+// The canvas item of a board frame zoomed in `zoom` times about the screen's centre, the way it
+// is drawn: the texels that show onto the whole screen. `Scaled` instead draws the whole texture
+// scaled up and clipped to the screen, the way a zoom without the source rectangle would.
+enum class ZoomedDraw { SourceRectangle, Scaled };
+
+DrawList ZoomedBoardFrame(const std::shared_ptr<Texture>& canvas, float zoom, ZoomedDraw how) {
+    DrawList list = BoardFrame(canvas);
+    const float share = 1.0f / zoom;
+    const float low = 0.5f - share * 0.5f;
+    const float w = kScreenWidth * zoom;
+    const float h = kScreenHeight * zoom;
+    for (size_t i = 0; i < 2; ++i) { // the canvas and the outline over it
+        DrawItem& item = list.items[i];
+        if (how == ZoomedDraw::SourceRectangle) {
+            for (DrawVertex& v : item.vertices) {
+                v.uv = {low + v.uv.x * share, low + v.uv.y * share};
+            }
+        } else {
+            item = RectItem({(kScreenWidth - w) * 0.5f, (kScreenHeight - h) * 0.5f, w, h}, item.texture);
+            item.clipped = true;
+            item.clip = {0, 0, kScreenWidth, kScreenHeight};
+        }
+    }
+    return list;
+}
+
+// Arg: the zoom. Beside BM_BoardFrameDrawn, the same frame fitted.
+void ZoomedFrame(benchmark::State& state, ZoomedDraw how) {
+    OffscreenDrawer drawer(kScreenWidth, kScreenHeight);
+    auto canvas = Picture(kCanvasWidth, kCanvasHeight, 255);
+    DrawList list = ZoomedBoardFrame(canvas, static_cast<float>(state.range(0)), how);
+    bench::BesideMemcpy reference(kScreenBytes);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        ChangeRows(*canvas, 300, 24, ++value);
+        reference.Time([&] { drawer.Draw(list); });
+    }
+    reference.Report(state);
+}
+void BM_ZoomedBoardFrameDrawn(benchmark::State& state) {
+    ZoomedFrame(state, ZoomedDraw::SourceRectangle);
+}
+void BM_ZoomedBoardFrameScaledWhole(benchmark::State& state) {
+    ZoomedFrame(state, ZoomedDraw::Scaled);
+}
+BENCHMARK(BM_ZoomedBoardFrameDrawn)->Arg(2)->Arg(8);
+BENCHMARK(BM_ZoomedBoardFrameScaledWhole)->Arg(2)->Arg(8);
 
 // A board frame drawn once, for what follows a frame.
 struct DrawnBoard {

@@ -21,6 +21,7 @@ void ColoringBookManager::OnCreate() {
     m_Raycaster = Platform().scenes->FindFirst<UiRaycaster>();
     m_EventSystem = Platform().scenes->FindFirst<EventSystem>();
     m_MainCamera = Platform().scenes->MainCamera();
+    openingReleaseSeconds = Platform().input->LastReleaseSeconds();
     if (auto* renderer = Owner().Get<MeshRenderer>()) {
         renderer->sortingOrder = kBoardSortingOrder;
     }
@@ -102,6 +103,7 @@ void ColoringBookManager::CreateFullScreenQuad() {
     mesh.triangles = {0, 1, 2, 0, 2, 3};
     mesh.RecalculateNormals();
     mesh.tangents.assign(4, Vec4{1.0f, 0.0f, 0.0f, -1.0f});
+    RememberFittedView(); // the picture opens whole
     if (auto* collider = Owner().Get<MeshCollider>()) {
         collider->sharedMesh = holder->mesh;
     }

@@ -13,11 +13,14 @@
 //   ColoringBookManagerSaved.cpp     the stored picture
 //   ColoringBookManagerAutosave.cpp  storing it after painting, when hidden, quitting or left
 //   ColoringBookManagerCapture.cpp   the screenshot button: save to the gallery and share
+//   ColoringBookManagerZoom.cpp      two-finger zoom and pan, the fit button
 // The per-frame step runs after all other per-frame work of the scene, the UI's included:
 //   1. ChangeMagicColor: a new random palette colour for the magic brush every tenth of a second.
+//      Then a two-finger gesture, if one is under way, zooms and pans instead of step 2.
 //   2. MousePaint: gate (pointer over the board, not over the UI), press stage (lock mask, first
 //      stamp), release stage (history snapshot), paint stage (dab, fill or spaced spray stamp),
-//      line stage (a line of dabs when the pointer moved more than brushSize canvas pixels).
+//      line stage (a line of dabs when the pointer moved more than brushSize canvas pixels), run
+//      first through every position a held frame passed on its way.
 //      What a stage does for the current tool is read from the tool's row (ToolRow), so a new
 //      tool is a row there and a button in the scene, not a case in each stage.
 //   3. UpdateTexture: upload the canvas once if anything changed.
@@ -33,6 +36,7 @@
 #include "pixels/ByteColor.h"
 #include "pixels/FloodFill.h"
 #include "pixels/SnapshotHistory.h"
+#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Routines.h"
@@ -134,6 +138,26 @@ private:
     int dirtyRowEnd = 0;
     // The main camera, found at creation like the raycaster: every ray cast of a frame starts there.
     Camera* m_MainCamera = nullptr;
+    // A stroke paints only when its press landed on the board, away from the UI, in this scene and
+    // after the double tap that may have opened the board. A finger that slid on from a button, or
+    // that was already down when the board came up, never paints or records anything.
+    bool strokeOwned = false;
+    double openingReleaseSeconds = Input::kNever; // the release before the board, until the first press
+    // Zoom: 1x is the main camera as the board was fitted to it; the stroke's starting canvas is
+    // kept so a stroke that turns into a two-finger gesture can be taken back.
+    struct Gesture {
+        bool active = false;
+        bool refused = false;    // the second finger came too late: the stroke goes on
+        float startDistance = 1; // screen pixels between the fingers at the start
+        float startZoom = 1;
+        Vec3 anchor{}; // the world point under the fingers' midpoint at the start
+    };
+    Gesture gesture;
+    float zoom = 1.0f;
+    float fittedOrthographicSize = 0.0f;
+    Vec3 fittedCameraPosition{};
+    double strokePressSeconds = Input::kNever;
+    std::vector<uint8_t> strokeStartPixels;
     FloodFill fillWorkspace; // reused by the fills and the area-lock search, so they do not allocate
     // Autosave: the picture key the canvas was opened under (the one it is stored under, whatever
     // `ID` says by then), whether the canvas was written since the autosave step last looked,
@@ -154,7 +178,14 @@ public:
     void OnAppNotice(AppNotice notice) override;
     void OnDestroy() override;
 
+    // Shown while zoomed in; its click returns to 1x. Set by the scene, may stay null.
+    UiButton* fitButton = nullptr;
+    // 1x is the main camera as it is now: called at set-up, and again whenever the layout fits it.
+    void RememberFittedView();
+    float Zoom() const { return zoom; }
+
     // Bound to buttons.
+    void OnFitButtonClicked();
     void OnClearButtonClicked();
     void OnUndoButtonClicked();
     void OnRedoButtonClicked();
@@ -222,11 +253,17 @@ private:
     void MousePaint();
     // The gate: sets clickOnUI and tells whether the pointer is over the board object.
     bool PointerOverBoard(Vec2 screen);
+    // Whether a press now may begin a stroke: over the board, away from the UI, not the second tap.
+    bool PressOwnsStroke(bool overBoard) const;
     bool PressStage(Vec2 screen);
     void PaintAt(int x, int y, Vec2 screen);
+    // A position the pointer passed within the frame, for a tool with a line: dabbed and joined
+    // as on a held frame of its own.
+    void PassThrough(Vec2 screen);
     void LineStage(bool pressed);
     // A ray from the main camera through the pointer against layer 0; a hit is kept in `hit`.
     bool BoardRaycast();
+    bool BoardRaycastAt(Vec2 screen);
     void UpdatePosition();
     CanvasPoint OntoCanvas(int x, int y) const;
     // A dab, a fill or a stamp at a canvas pixel, with the rows it may change marked for the upload.
@@ -323,6 +360,14 @@ private:
     void RecordSnapshot();
     void DropUndoneSnapshots();
     bool RestoreSnapshot(int index);
+
+    // Zoom and pan.
+    bool TwoFingerGesture(); // true while two fingers hold the board (no stroke step then)
+    // Zoom and camera position that put world point `world` under screen point `screen`.
+    void ApplyZoom(float newZoom, Vec2 screen, Vec3 world);
+    void ShowFitButton();
+    void RememberStrokeStart();
+    void TakeBackStroke();
 
     // Capture and share.
     Routine OnSavePictureClickListener();

@@ -1,5 +1,6 @@
 // The per-frame stroke loop: reads the primary pointer once per frame and turns a press, a hold
 // or a release over the board into canvas positions and tool calls, in a fixed order of stages.
+// A held frame first runs the line stage through every position the pointer passed on its way.
 // Which calls a stage makes is the current tool's row of the tool table (ColoringBookManagerTools.cpp).
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,11 @@ namespace {
 constexpr float kMagicColorInterval = 0.1f; // seconds of game time
 constexpr int kBoardLayerMask = 1;          // layer 0 only
 constexpr std::string_view kBoardName = "PaintingBoard";
+// The first press this soon after the release of the tap that opened the board is that tap's
+// second half.
+// The margin keeps a press exactly this long after it (18 frames at 60 Hz) inside, whatever the
+// rounding of the summed frame steps.
+constexpr double kDoubleTapSeconds = 0.3 + 1e-9;
 
 int Trunc(float value) {
     return static_cast<int>(value);
@@ -23,7 +29,9 @@ int Trunc(float value) {
 
 void ColoringBookManager::OnLateFrame() {
     ChangeMagicColor();
-    MousePaint();
+    if (!TwoFingerGesture()) {
+        MousePaint();
+    }
     UpdateTexture();
 }
 
@@ -65,11 +73,15 @@ bool ColoringBookManager::PointerOverBoard(Vec2 screen) {
 }
 
 bool ColoringBookManager::BoardRaycast() {
+    return BoardRaycastAt(Platform().input->Pointer().position);
+}
+
+bool ColoringBookManager::BoardRaycastAt(Vec2 screen) {
     Camera* camera = m_MainCamera;
     if (camera == nullptr) {
         return false;
     }
-    const Ray ray = camera->ScreenPointToRay(Platform().input->Pointer().position);
+    const Ray ray = camera->ScreenPointToRay(screen);
     RaycastHit result;
     if (!Platform().physics->Raycast(ray, result, std::numeric_limits<float>::infinity(), kBoardLayerMask)) {
         return false;
@@ -98,10 +110,18 @@ ColoringBookManager::CanvasPoint ColoringBookManager::OntoCanvas(int x, int y) c
 void ColoringBookManager::MousePaint() {
     const PointerState& pointer = Platform().input->Pointer();
     const bool down = pointer.pressed || pointer.held;
-    if (down && !PointerOverBoard(pointer.position)) {
+    const bool overBoard = down && PointerOverBoard(pointer.position);
+    if (pointer.pressed) {
+        strokeOwned = PressOwnsStroke(overBoard);
+        if (strokeOwned) {
+            RememberStrokeStart();
+        }
+        openingReleaseSeconds = Input::kNever; // only the first press can be the double tap's half
+    }
+    if (down && !overBoard) {
         return;
     }
-    if (clickOnUI) {
+    if (clickOnUI || !strokeOwned) {
         return;
     }
     if (pointer.pressed && !PressStage(pointer.position)) {
@@ -117,6 +137,9 @@ void ColoringBookManager::MousePaint() {
         }
     }
     if (down) {
+        for (const Vec2 passed : pointer.path) {
+            PassThrough(passed);
+        }
         if (!BoardRaycast()) {
             wentOutside = true;
             return;
@@ -126,6 +149,11 @@ void ColoringBookManager::MousePaint() {
         textureNeedsUpdate = true;
     }
     LineStage(pointer.pressed);
+}
+
+bool ColoringBookManager::PressOwnsStroke(bool overBoard) const {
+    const double sinceOpening = Platform().clock->SinceStart() - openingReleaseSeconds;
+    return overBoard && !clickOnUI && !(sinceOpening <= kDoubleTapSeconds);
 }
 
 bool ColoringBookManager::PressStage(Vec2 screen) {
@@ -151,6 +179,24 @@ bool ColoringBookManager::PressStage(Vec2 screen) {
     }
     textureNeedsUpdate = true;
     return true;
+}
+
+void ColoringBookManager::PassThrough(Vec2 screen) {
+    const ToolRow& tool = Tool(drawMode);
+    if (tool.line == nullptr || (paintBucketMode && tool.lineWithBucket == BucketLine::Skipped)) {
+        return; // a tool without a line stamps or fills where the frame ends only
+    }
+    if (!BoardRaycastAt(screen)) {
+        wentOutside = true;
+        return;
+    }
+    // As a held frame of its own would, but a fill runs only where the frame ends.
+    UpdatePosition();
+    if (!paintBucketMode && tool.dab != nullptr) {
+        Dab(Trunc(pixelUV.x), Trunc(pixelUV.y), tool.dab);
+    }
+    textureNeedsUpdate = true;
+    LineStage(false);
 }
 
 void ColoringBookManager::PaintAt(int x, int y, Vec2 screen) {

@@ -118,7 +118,11 @@ std::optional<int> ScrollListManager::SnapWindowAt(float position) const {
 }
 
 void ScrollListManager::SetLerpPositionToClosestSnapPoint() {
-    const std::optional<int> i = SnapWindowAt(AlongList(ListPosition()));
+    GlideToWindowAt(AlongList(ListPosition()));
+}
+
+void ScrollListManager::GlideToWindowAt(float position) {
+    const std::optional<int> i = SnapWindowAt(position);
     if (!i) {
         return;
     }

@@ -119,6 +119,11 @@ private:
     // Snap windows: the first snap index whose window holds the list position, if any.
     std::optional<int> SnapWindowAt(float position) const;
     void SetLerpPositionToClosestSnapPoint();
+    // Starts a glide to the snap point whose window holds `position` (list units); none: no change.
+    void GlideToWindowAt(float position);
+    // For a strip let go at `velocity` (list units per second): the position whose snap point the
+    // glide heads for.
+    float FlingAim(float velocity) const;
     void SetCurrentCharacter();
     // Tile index for snap index i, and snap index for tile c: reversed in a column.
     int TileOfSnap(int i) const;

@@ -2,6 +2,8 @@
 // glide included, so the strip's position is this frame's):
 //   1. touch tracking: while the pointer is down, the glide target follows the strip;
 //   2. snapping: released and slower than kSnapSpeed, glide to the tile whose window holds the strip;
+//      let go faster (a fling), glide at once to the tile the fling heads for, one tile on at most;
+//      either way the glide ends the scroll view's own inertia;
 //   3. focus scaling of the current tile and its neighbours;
 //   4. gliding a tenth of the remaining way, settling within one unit;
 //   5. button states from where the strip now stands.
@@ -59,12 +61,36 @@ void ScrollListManager::TrackTouch() {
 
 void ScrollListManager::Snap() {
     const Vec2 velocity = m_ScrollView->velocity;
-    const float speed = std::fabs(horizontalList ? velocity.x : velocity.y);
-    if (!lerping && speed < kSnapSpeed) {
+    const float along = horizontalList ? velocity.x : velocity.y;
+    const bool flung = Platform().input->Pointer().released && !(std::fabs(along) < kSnapSpeed);
+    if (!lerping && flung) {
+        GlideToWindowAt(FlingAim(along));
+    } else if (!lerping && std::fabs(along) < kSnapSpeed) {
         SetLerpPositionToClosestSnapPoint();
     } else {
         SetCurrentCharacter();
+        return;
     }
+    // Once the glide has its target, the scroll view's own inertia would pull against it (and
+    // past the tile) for seconds: the glide alone moves the strip from here on.
+    if (lerping && !Platform().input->Pointer().held) {
+        m_ScrollView->velocity = {0.0f, 0.0f};
+    }
+}
+
+float ScrollListManager::FlingAim(float velocity) const {
+    // Where the scroll view's inertia would have stopped the strip (the speed falls by the
+    // deceleration rate every second, so the whole glide is v / ln(1 / rate)), but at most half a
+    // pitch beyond the release: the strip goes on to the next tile at most, and the glide of at most
+    // one pitch arrives within 59 frames.
+    const float position = AlongList(ListPosition());
+    const float rate = std::clamp(m_ScrollView->decelerationRate, 1e-6f, 0.999f);
+    const float flingDistance = m_ScrollView->inertia ? velocity / std::log(1.0f / rate) : 0.0f;
+    const float reach = currentCharCheckTemp;
+    const float first = snapPositions.front();
+    const float last = snapPositions.back();
+    return std::clamp(position + std::clamp(flingDistance, -reach, reach), std::min(first, last),
+                      std::max(first, last));
 }
 
 float ScrollListManager::FocusScale(float distance) const {

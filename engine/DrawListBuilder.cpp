@@ -1,6 +1,7 @@
 #include "engine/DrawListBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,86 @@ RectF SpriteUv(const Sprite& sprite) {
     const float w = static_cast<float>(std::max(1, sprite.texture->Width()));
     const float h = static_cast<float>(std::max(1, sprite.texture->Height()));
     return {sprite.rect.x / w, sprite.rect.y / h, sprite.rect.width / w, sprite.rect.height / h};
+}
+
+// One axis of an upright textured quad: the screen positions of its two sides and the texture
+// coordinate at each.
+struct QuadAxis {
+    float low;
+    float high;
+    float uvAtLow;
+    float uvAtHigh;
+};
+
+// Cuts the axis down to the texels that show between `from` and `to` (screen pixels), widened to
+// whole texels, so a zoomed-in canvas is drawn as the source rectangle that shows, not as the whole
+// texture scaled up and clipped. An axis that lies inside the view is left exactly as it was.
+QuadAxis CropAxis(QuadAxis axis, float from, float to, int texels) {
+    if (!(axis.low < from) && !(axis.high > to)) {
+        return axis;
+    }
+    const double size = static_cast<double>(texels);
+    const double span = static_cast<double>(axis.high) - axis.low;
+    const double uvSpan = static_cast<double>(axis.uvAtHigh) - axis.uvAtLow;
+    if (span <= 0.0 || uvSpan == 0.0 || texels <= 0) {
+        return axis;
+    }
+    const auto texelAt = [&](double screen) {
+        return (axis.uvAtLow + (screen - axis.low) / span * uvSpan) * size;
+    };
+    const double a = texelAt(std::max(axis.low, from));
+    const double b = texelAt(std::min(axis.high, to));
+    const double first = std::clamp(std::floor(std::min(a, b)), 0.0, size);
+    const double end = std::clamp(std::ceil(std::max(a, b)), 0.0, size);
+    const auto screenAt = [&](double texel) {
+        return axis.low + (texel / size - axis.uvAtLow) / uvSpan * span;
+    };
+    const double lowTexel = uvSpan > 0.0 ? first : end;
+    const double highTexel = uvSpan > 0.0 ? end : first;
+    return {static_cast<float>(screenAt(lowTexel)), static_cast<float>(screenAt(highTexel)),
+            static_cast<float>(lowTexel / size), static_cast<float>(highTexel / size)};
+}
+
+// An upright quad (four corners, texture coordinates that follow the axes) reaching past `view`
+// is cut to it, and true returned; any other mesh is drawn as it is.
+bool CropToView(std::vector<DrawVertex>& vertices, RectF view, const Texture& texture) {
+    if (vertices.size() != 4) {
+        return false;
+    }
+    const auto [lowX, highX] = std::minmax(
+        {vertices[0].position.x, vertices[1].position.x, vertices[2].position.x, vertices[3].position.x});
+    const auto [lowY, highY] = std::minmax(
+        {vertices[0].position.y, vertices[1].position.y, vertices[2].position.y, vertices[3].position.y});
+    std::optional<float> uAt[2];
+    std::optional<float> vAt[2];
+    for (const DrawVertex& vertex : vertices) {
+        const bool left = vertex.position.x == lowX;
+        const bool bottom = vertex.position.y == lowY;
+        if ((!left && vertex.position.x != highX) || (!bottom && vertex.position.y != highY) ||
+            (uAt[left ? 0 : 1] && *uAt[left ? 0 : 1] != vertex.uv.x) ||
+            (vAt[bottom ? 0 : 1] && *vAt[bottom ? 0 : 1] != vertex.uv.y)) {
+            return false; // not an upright quad whose texture follows the axes
+        }
+        uAt[left ? 0 : 1] = vertex.uv.x;
+        vAt[bottom ? 0 : 1] = vertex.uv.y;
+    }
+    if (!uAt[0] || !uAt[1] || !vAt[0] || !vAt[1]) {
+        return false;
+    }
+    const QuadAxis x =
+        CropAxis({lowX, highX, *uAt[0], *uAt[1]}, view.x, view.x + view.width, texture.Width());
+    const QuadAxis y =
+        CropAxis({lowY, highY, *vAt[0], *vAt[1]}, view.y, view.y + view.height, texture.Height());
+    if (x.low == lowX && x.high == highX && y.low == lowY && y.high == highY) {
+        return false; // inside the view already
+    }
+    for (DrawVertex& vertex : vertices) {
+        const bool left = vertex.position.x == lowX;
+        const bool bottom = vertex.position.y == lowY;
+        vertex = {{left ? x.low : x.high, bottom ? y.low : y.high},
+                  {left ? x.uvAtLow : x.uvAtHigh, bottom ? y.uvAtLow : y.uvAtHigh}};
+    }
+    return true;
 }
 
 } // namespace
@@ -129,8 +210,11 @@ void DrawListBuilder::AddRenderers(std::span<EngineObject* const> objects, const
         const bool clipped = camera.viewport.width > 0.0f && camera.viewport.height > 0.0f;
         for (const auto& [name, texture] : ref.renderer->material->Inputs()) {
             if (texture != nullptr) {
-                list.items.push_back(
-                    {texture, vertices, ref.mesh->triangles, kWhite, clipped, camera.Viewport()});
+                std::vector<DrawVertex> shown = vertices;
+                // A quad cut to whole texels may reach a little past the view: clip it there.
+                const bool cut = CropToView(shown, camera.Viewport(), *texture);
+                list.items.push_back({texture, std::move(shown), ref.mesh->triangles, kWhite, clipped || cut,
+                                      camera.Viewport()});
             }
         }
     }

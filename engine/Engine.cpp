@@ -98,7 +98,8 @@ struct Engine::Impl : ObjectEvents {
         }
     }
 
-    void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
+    void RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches, double deltaSeconds,
+                  FrameDrawer& drawer);
 
     EngineConfig config;
     Services services;
@@ -129,7 +130,8 @@ void Engine::Resize(int width, int height) {
     impl_->SizeCameras();
 }
 
-void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
+void Engine::Impl::RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches,
+                            double deltaSeconds, FrameDrawer& drawer) {
     LoadRequested(); // a load asked for between frames
     ++frameCount;
     routines.BeginFrame(frameCount);
@@ -139,7 +141,7 @@ void Engine::Impl::RunFrame(const PointerState& pointer, double deltaSeconds, Fr
     graphics.SetFrameSource(&drawer);
 
     // Steps 1 to 5: input, the UI (laid out first), the per-frame calls, resumed routines, the late calls.
-    input.Set(pointer);
+    input.Set(pointer, touches, clock.SinceStart());
     ui.ArrangeLayouts();
     events.Handle(pointer);
     lifecycle.RunStartAndFrame();
@@ -232,7 +234,12 @@ void Engine::Notify(AppNotice notice) {
 }
 
 void Engine::RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer) {
-    impl_->RunFrame(pointer, deltaSeconds, drawer);
+    impl_->RunFrame(pointer, {}, deltaSeconds, drawer);
+}
+
+void Engine::RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches, double deltaSeconds,
+                      FrameDrawer& drawer) {
+    impl_->RunFrame(pointer, touches, deltaSeconds, drawer);
 }
 
 const DrawList& Engine::LastDrawList() const {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,8 +79,10 @@ public:
     // Tells every component at once (between frames) that the app is hidden or quitting.
     void Notify(AppNotice notice);
 
-    // Runs one frame with the given pointer sample and game-time step (seconds).
+    // Runs one frame with the given pointer sample, touches and game-time step (seconds).
     void RunFrame(const PointerState& pointer, double deltaSeconds, FrameDrawer& drawer);
+    void RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches, double deltaSeconds,
+                  FrameDrawer& drawer);
     // A new screen size in pixels (a resize, a rotation, another display): cameras, the UI's
     // screen and frame reads follow from the next frame on; the scenes lay themselves out again.
     void Resize(int width, int height);

@@ -86,12 +86,18 @@ void ScrollDragStage::Handle(const UiPointerFrame& frame) {
         if (view != nullptr && view != dragged && object->ActiveInHierarchy()) {
             Settle(*view, seconds);
         }
+        if (const SceneObject* content = view != nullptr ? ContentOf(*view) : nullptr) {
+            lastPositions_[view] = content->Get<UiRect>()->position;
+        }
     }
 }
 
 void ScrollDragStage::Forget(const SceneObject& object) {
     if (drag_.view != nullptr && &drag_.view->Owner() == &object) {
         drag_ = {};
+    }
+    if (const ScrollView* view = object.Get<ScrollView>()) {
+        lastPositions_.erase(view);
     }
 }
 
@@ -131,7 +137,18 @@ void ScrollDragStage::Begin(ScrollView& view, Vec2 at) {
     drag_.pressedAt = at;
     drag_.startPosition = position;
     drag_.samples.push_back({clock_.SinceStart(), position});
+    // The touch that stops a moving list is no click on what it shows. The buttons take the press
+    // after this stage, so they lose it on the next frame, before any release can click.
+    drag_.stopped = Moving(view, position);
     view.velocity = {}; // a touch stops the glide
+}
+
+bool ScrollDragStage::Moving(const ScrollView& view, Vec2 position) const {
+    if (!(view.velocity == Vec2{})) {
+        return true;
+    }
+    const auto last = lastPositions_.find(&view);
+    return last != lastPositions_.end() && !(last->second == position);
 }
 
 void ScrollDragStage::Follow(const PointerState& pointer) {
@@ -141,6 +158,10 @@ void ScrollDragStage::Follow(const PointerState& pointer) {
     if (content == nullptr || !view.Owner().ActiveInHierarchy()) {
         drag_ = {};
         return;
+    }
+    if (drag_.stopped && !pointer.pressed) {
+        drag_.stopped = false;
+        takePress_();
     }
     UiRect& rect = *content->Get<UiRect>();
     const Vec2 moved = at - drag_.pressedAt;

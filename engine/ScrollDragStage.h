@@ -1,12 +1,15 @@
 // The scroll views' pointer stage: a press on a scroll view (or on anything inside it) starts
 // tracking; past a small movement it becomes a drag that moves the content's UiRect position
 // with the pointer on the view's enabled axes and takes the press away from the buttons (no
-// click after a drag). Views not being dragged glide on `velocity` and spring back from past
-// their ends, every frame, reading `velocity` as the app left it.
+// click after a drag). A press on a view whose content is moving (gliding, or moved by the app
+// since the last frame) stops it and is taken from the buttons too: it is no click. Views not
+// being dragged glide on `velocity` and spring back from past their ends, every frame, reading
+// `velocity` as the app left it.
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <unordered_map>
 
 #include "engine/GameClock.h"
 #include "engine/SceneWorld.h"
@@ -43,11 +46,13 @@ private:
         Vec2 pressedAt{};     // screen pixels
         Vec2 startPosition{}; // the content's UiRect position at the press
         bool moving = false;  // past the threshold
+        bool stopped = false; // the press stopped moving content: the buttons lose it
         std::deque<Sample> samples;
     };
 
     ScrollView* ViewToPress(const UiPointerFrame& frame) const;
     void Begin(ScrollView& view, Vec2 at);
+    bool Moving(const ScrollView& view, Vec2 position) const;
     void Follow(const PointerState& pointer);
     void MeasureVelocity(Vec2 position);
     void Settle(ScrollView& view, float seconds) const;
@@ -66,6 +71,8 @@ private:
     const GameClock& clock_;
     std::function<void()> takePress_;
     Drag drag_;
+    // Where each view's content stood when the stage last ran, to tell content the app moves.
+    std::unordered_map<const ScrollView*, Vec2> lastPositions_;
 };
 
 } // namespace quillory

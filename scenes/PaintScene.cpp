@@ -243,6 +243,19 @@ private:
         board_.undoButton = &Kept(ui_.Button("UndoButton", root_, {}, ui_.Picture("icons/undo.png"),
                                              Clicked([board = &board_] { board->OnUndoButtonClicked(); })),
                                   SlotAt(BoardGroup::Actions, 0));
+        // In the canvas's top-right corner, shown only while zoomed in: back to the whole picture.
+        const Place fitCorner = [](const BoardLayout& l) {
+            const RectF canvas = l.Canvas();
+            const float margin = l.Gap();
+            return Placement{{0, 0},
+                             {1, 1},
+                             {canvas.x + canvas.width - margin, canvas.y + canvas.height - margin},
+                             {l.Button(), l.Button()}};
+        };
+        board_.fitButton = &Kept(ui_.Button("FitButton", root_, {}, ui_.Picture("icons/back.png"),
+                                            Clicked([board = &board_] { board->OnFitButtonClicked(); })),
+                                 fitCorner);
+        board_.fitButton->Owner().SetActive(false);
     }
 
     void RightStrip() {

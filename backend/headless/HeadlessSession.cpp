@@ -9,8 +9,8 @@ void HeadlessSession::RunFrame() {
     RunFrame(pointer_.Next());
 }
 
-void HeadlessSession::RunFrame(const PointerState& pointer) {
-    engine_.RunFrame(pointer, kStepSeconds, drawer_);
+void HeadlessSession::RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches) {
+    engine_.RunFrame(pointer, touches, kStepSeconds, drawer_);
 }
 
 void HeadlessSession::Press(Vec2 position) {

@@ -3,6 +3,7 @@
 // the same calls, every run produces the same frames and the same bytes.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "backend/headless/ScriptedPointer.h"
@@ -24,7 +25,7 @@ public:
 
     // One frame with the scripted pointer's next sample, or with the given one.
     void RunFrame();
-    void RunFrame(const PointerState& pointer);
+    void RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches = {});
 
     // Each runs one frame: the pointer goes down, moves while held, goes up.
     void Press(Vec2 position);

@@ -14,6 +14,7 @@ void PointerSampler::ButtonUp(Vec2 position) {
 
 void PointerSampler::MovedTo(Vec2 position) {
     position_ = position;
+    moves_.push_back(position);
 }
 
 PointerState PointerSampler::Sample() {
@@ -35,6 +36,13 @@ PointerState PointerSampler::Sample() {
         break;
     }
     state.held = down_;
+    std::vector<Vec2> moves = std::move(moves_);
+    moves_.clear();
+    // Only a frame that is all movement has a path; the last move is the frame's position.
+    if (state.held && !state.pressed && changes_.empty() && !moves.empty()) {
+        moves.pop_back();
+        state.path = std::move(moves);
+    }
     return state;
 }
 

@@ -116,6 +116,13 @@ Vec2 SdlWindow::FromWindow(int x, int y) const {
     return pixels_.ToDrawable(x, y);
 }
 
+Vec2 SdlWindow::FromFinger(float x, float y) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {x * static_cast<float>(width), (1.0f - y) * static_cast<float>(height)};
+}
+
 void SdlWindow::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -151,8 +158,19 @@ void SdlWindow::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         pointer_.MovedTo(FromWindow(event.motion.x, event.motion.y));
         break;
+    // SDL repeats the first finger as mouse events, which drive the primary pointer; the fingers
+    // themselves are the touches.
+    case SDL_FINGERDOWN:
+        touches_.FingerDown(event.tfinger.fingerId, FromFinger(event.tfinger.x, event.tfinger.y));
+        break;
+    case SDL_FINGERMOTION:
+        touches_.FingerMoved(event.tfinger.fingerId, FromFinger(event.tfinger.x, event.tfinger.y));
+        break;
+    case SDL_FINGERUP:
+        touches_.FingerUp(event.tfinger.fingerId, FromFinger(event.tfinger.x, event.tfinger.y));
+        break;
     default:
-        break; // finger events are left out on purpose: SDL repeats them as mouse events
+        break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "backend/sdl/PointerSampler.h"
 #include "backend/sdl/SdlFrameDrawer.h"
 #include "backend/sdl/WindowPixels.h"
+#include "backend/sdl/TouchSampler.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -41,6 +42,7 @@ public:
     // last call.
     bool TakeHidden();
     PointerState SamplePointer() { return pointer_.Sample(); }
+    std::vector<TouchPoint> SampleTouches() { return touches_.Sample(); }
     SdlFrameDrawer& Drawer() { return *drawer_; }
 
     // The drawable's size once it differs from the last one reported (at first, the size asked
@@ -55,6 +57,8 @@ public:
 private:
     void Handle(const SDL_Event& event);
     Vec2 FromWindow(int x, int y) const;
+    // A finger's position (SDL gives it as a part of the window's width and height).
+    Vec2 FromFinger(float x, float y) const;
     bool CreateRenderer();
     void MeasurePixels();
 
@@ -66,6 +70,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlFrameDrawer> drawer_;
     PointerSampler pointer_;
+    TouchSampler touches_;
     bool vsync_ = false;
     bool closeRequested_ = false;
     bool hidden_ = false;

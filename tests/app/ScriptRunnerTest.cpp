@@ -25,14 +25,21 @@ class RecordingHost : public FrameHost {
 public:
     explicit RecordingHost(Engine& engine) : engine_(engine) {}
 
-    FrameStatus RunFrame(const PointerState& pointer) override {
-        engine_.RunFrame(pointer, 1.0 / 60.0, drawer_);
+    FrameStatus RunFrame(const PointerState& pointer, std::span<const TouchPoint> touches) override {
+        engine_.RunFrame(pointer, touches, 1.0 / 60.0, drawer_);
         std::ostringstream out;
         out << (pointer.pressed    ? "press"
                 : pointer.released ? "release"
                 : pointer.held     ? "held"
                                    : "up")
             << " " << pointer.position.x << "," << pointer.position.y;
+        for (const TouchPoint& touch : touches) {
+            out << " "
+                << (touch.phase == TouchPhase::Down ? "down"
+                    : touch.phase == TouchPhase::Up ? "up"
+                                                    : "held")
+                << touch.id << " " << touch.position.x << "," << touch.position.y;
+        }
         samples.push_back(out.str());
         return static_cast<int>(samples.size()) == endAfter ? FrameStatus::Ended : FrameStatus::Running;
     }
@@ -114,7 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"wait_keeps_the_pointer_down",
                     "press 1.5 2.5\nwait 2\nmove 3 4\nrelease",
                     {"press 1.5,27.5", "held 1.5,27.5", "held 1.5,27.5", "held 3,26", "release 3,26"}},
-        PointerCase{"wait_zero_runs_no_frame", "wait 0", {}}),
+        PointerCase{"wait_zero_runs_no_frame", "wait 0", {}},
+        PointerCase{"pinch_spreads_two_fingers_about_the_centre_and_lifts_them",
+                    "pinch 20 10 4 12 2",
+                    {"up 0,0 down0 18,20 down1 22,20", "up 0,0 held0 16,20 held1 24,20",
+                     "up 0,0 held0 14,20 held1 26,20", "up 0,0 up0 14,20 up1 26,20"}},
+        PointerCase{"pan_moves_two_fingers_120_apart_together",
+                    "pan 100 10 110 0 1",
+                    {"up 0,0 down0 40,20 down1 160,20", "up 0,0 held0 50,30 held1 170,30",
+                     "up 0,0 up0 50,30 up1 170,30"}}),
     testing::CaseName{});
 
 TEST_F(ScriptRunnerTest, ClickTapsTheCentreOfTheNamedObject) {

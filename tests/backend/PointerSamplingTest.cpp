@@ -1,5 +1,6 @@
 // The per-frame pointer samples made from device events (the window) and from script calls
-// (headless). Each frame's sample is written as "<phase> x,y": phase press, held, release or up.
+// (headless). Each frame's sample is written as "<phase> x,y": phase press, held, release or up,
+// then " via x,y ..." for the positions a held frame passed through before its own.
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "backend/headless/ScriptedPointer.h"
 #include "backend/sdl/PointerSampler.h"
+#include "backend/sdl/TouchSampler.h"
 #include "tests/storage/TestSupport.h"
 #include "tests/support/CasePrinting.h"
 
@@ -23,6 +25,9 @@ std::string Describe(const PointerState& state) {
         out << (state.held ? "held" : "up");
     }
     out << " " << state.position.x << "," << state.position.y;
+    for (size_t i = 0; i < state.path.size(); ++i) {
+        out << (i == 0 ? " via " : " ") << state.path[i].x << "," << state.path[i].y;
+    }
     return out.str();
 }
 
@@ -74,7 +79,73 @@ INSTANTIATE_TEST_SUITE_P(
                     {{{'d', 1, 1}, {'u', 1, 1}, {'d', 2, 2}, {'u', 2, 2}}, {}, {}, {}, {}},
                     {"press 1,1", "release 1,1", "press 2,2", "release 2,2", "up 2,2"}},
         SamplerCase{"release_without_press_is_ignored", {{{'u', 4, 4}}, {{'m', 5, 5}}}, {"up 4,4", "up 5,5"}},
-        SamplerCase{"hover_moves_without_pressing", {{{'m', 9, 9}}, {}}, {"up 9,9", "up 9,9"}}),
+        SamplerCase{"hover_moves_without_pressing", {{{'m', 9, 9}}, {}}, {"up 9,9", "up 9,9"}},
+        SamplerCase{"every_move_of_a_held_frame_in_order",
+                    {{{'d', 1, 1}}, {{'m', 2, 2}, {'m', 3, 5}, {'m', 4, 4}}},
+                    {"press 1,1", "held 4,4 via 2,2 3,5"}},
+        SamplerCase{"each_frame_has_its_own_moves",
+                    {{{'d', 0, 0}}, {{'m', 1, 1}, {'m', 2, 2}}, {{'m', 3, 3}}, {}},
+                    {"press 0,0", "held 2,2 via 1,1", "held 3,3", "held 3,3"}},
+        SamplerCase{"moves_before_a_release_make_no_path",
+                    {{{'d', 1, 1}}, {{'m', 2, 2}, {'m', 3, 3}, {'u', 3, 3}}},
+                    {"press 1,1", "release 3,3"}}),
+    testing::CaseName{});
+
+struct FingerEvent {
+    char kind; // 'd' down, 'm' moved, 'u' up
+    int64_t id;
+    float x;
+    float y;
+};
+
+struct TouchCase {
+    std::string name;
+    std::vector<std::vector<FingerEvent>> frames; // the events that arrive before each frame
+    std::vector<std::string> expected;            // each frame's touches, "<phase><id> x,y" apart
+};
+
+std::string Describe(const std::vector<TouchPoint>& touches) {
+    std::ostringstream out;
+    for (const TouchPoint& touch : touches) {
+        out << (out.tellp() > 0 ? " " : "")
+            << (touch.phase == TouchPhase::Down ? "down"
+                : touch.phase == TouchPhase::Up ? "up"
+                                                : "held")
+            << touch.id << " " << touch.position.x << "," << touch.position.y;
+    }
+    return out.str();
+}
+
+class TouchFrames : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(TouchFrames, GiveEachFingerDownHeldAndUpOnce) {
+    TouchSampler sampler;
+    std::vector<std::string> samples;
+    for (const auto& events : GetParam().frames) {
+        for (const FingerEvent& event : events) {
+            const Vec2 at{event.x, event.y};
+            event.kind == 'd'   ? sampler.FingerDown(event.id, at)
+            : event.kind == 'u' ? sampler.FingerUp(event.id, at)
+                                : sampler.FingerMoved(event.id, at);
+        }
+        samples.push_back(Describe(sampler.Sample()));
+    }
+    EXPECT_EQ(samples, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fingers, TouchFrames,
+    ::testing::Values(
+        TouchCase{"down_held_moved_up_then_gone",
+                  {{{'d', 7, 1, 2}}, {}, {{'m', 7, 3, 4}}, {{'u', 7, 5, 6}}, {}},
+                  {"down7 1,2", "held7 1,2", "held7 3,4", "up7 5,6", ""}},
+        TouchCase{"a_touch_within_one_frame_is_still_down_then_up",
+                  {{{'d', 1, 1, 1}, {'u', 1, 2, 2}}, {}, {}},
+                  {"down1 2,2", "up1 2,2", ""}},
+        TouchCase{"two_fingers_in_the_order_they_touched",
+                  {{{'d', 9, 1, 1}}, {{'d', 3, 5, 5}}, {{'u', 9, 1, 1}}, {}},
+                  {"down9 1,1", "held9 1,1 down3 5,5", "up9 1,1 held3 5,5", "held3 5,5"}},
+        TouchCase{"a_finger_that_is_not_down_is_ignored", {{{'m', 4, 1, 1}, {'u', 4, 1, 1}}, {}}, {"", ""}}),
     testing::CaseName{});
 
 TEST(ScriptedPointer, PressIsReportedOnceThenHeldUntilRelease) {

@@ -28,6 +28,17 @@ EngineConfig ConfigFor(const BoardOptions& options) {
     return config;
 }
 
+// The UI's root, as large as the screen, with the raycaster and the event system.
+SceneObject& AddUiRoot(SceneControl& scenes, const EngineConfig& config) {
+    SceneObject& root = scenes.CreateObject("UiRoot");
+    auto& rootRect = root.Add<UiRect>();
+    rootRect.anchor = rootRect.pivot = {0, 0};
+    rootRect.size = {static_cast<float>(config.width), static_cast<float>(config.height)};
+    root.Add<UiRaycaster>();
+    scenes.CreateObject("EventSystem").Add<EventSystem>();
+    return root;
+}
+
 } // namespace
 
 BoardHarness::BoardHarness(BoardOptions options)
@@ -41,11 +52,34 @@ BoardHarness::BoardHarness(BoardOptions options)
     const EngineConfig config = ConfigFor(options_);
     engine_.RegisterScene(
         "BoardTest", [this, config](SceneControl& scenes, const Services&) { BuildScene(scenes, config); });
-    engine_.RegisterScene("MainScene", [](SceneControl&, const Services&) {});
+    engine_.RegisterScene("MainScene", [this, config](SceneControl& scenes, const Services&) {
+        if (options_.startInMenu) {
+            BuildMenu(scenes, config);
+        }
+    });
     ColoringBookManager::maskTexIndex = options_.outline ? 0 : -1;
     ColoringBookManager::ID = options_.pictureKey;
+    if (options_.startInMenu) {
+        engine_.LoadSceneNow("MainScene");
+        return;
+    }
     engine_.LoadSceneNow(0);
     Idle();
+}
+
+void BoardHarness::OpenBoardNow() {
+    engine_.LoadSceneNow(0);
+}
+
+void BoardHarness::BuildMenu(SceneControl& scenes, const EngineConfig& config) {
+    AddPixelCamera(scenes, config.width, config.height);
+    SceneObject& root = AddUiRoot(scenes, config);
+    SceneObject& open = scenes.CreateObject("OpenBoard", &root);
+    auto& rect = open.Add<UiRect>();
+    rect.anchor = rect.pivot = {0, 0};
+    rect.size = root.Get<UiRect>()->size;
+    open.Add<UiImage>();
+    open.Add<UiButton>().AddListener([this] { engine_.GetServices().scenes->LoadScene("BoardTest"); });
 }
 
 BoardHarness::~BoardHarness() = default;
@@ -80,12 +114,7 @@ void BoardHarness::BuildScene(SceneControl& scenes, const EngineConfig& config) 
     board_->musicButtonOn = std::make_shared<Sprite>();
     board_->musicButtonOff = std::make_shared<Sprite>();
 
-    SceneObject& root = scenes.CreateObject("UiRoot");
-    auto& rootRect = root.Add<UiRect>();
-    rootRect.anchor = rootRect.pivot = {0, 0};
-    rootRect.size = {static_cast<float>(config.width), static_cast<float>(config.height)};
-    root.Add<UiRaycaster>();
-    scenes.CreateObject("EventSystem").Add<EventSystem>();
+    SceneObject& root = AddUiRoot(scenes, config);
     BuildButtons(scenes, root, config);
 }
 
@@ -127,6 +156,27 @@ void BoardHarness::BuildButtons(SceneControl& scenes, SceneObject& root, const E
 void BoardHarness::Frame(PointerState pointer) {
     last_ = pointer;
     engine_.RunFrame(pointer, options_.frameSeconds, drawer_);
+}
+
+void BoardHarness::FrameWith(PointerState pointer, std::vector<TouchPoint> touches) {
+    last_ = pointer;
+    engine_.RunFrame(pointer, touches, options_.frameSeconds, drawer_);
+}
+
+void BoardHarness::TwoFingers(Vec2 fromCentre, float fromDistance, Vec2 toCentre, float toDistance,
+                              int steps) {
+    const auto fingers = [](Vec2 centre, float distance, TouchPhase phase) {
+        return std::vector<TouchPoint>{{0, {centre.x - distance * 0.5f, centre.y}, phase},
+                                       {1, {centre.x + distance * 0.5f, centre.y}, phase}};
+    };
+    const PointerState up{false, false, false, last_.position};
+    FrameWith(up, fingers(fromCentre, fromDistance, TouchPhase::Down));
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        FrameWith(up, fingers(fromCentre + (toCentre - fromCentre) * t,
+                              fromDistance + (toDistance - fromDistance) * t, TouchPhase::Held));
+    }
+    FrameWith(up, fingers(toCentre, toDistance, TouchPhase::Up));
 }
 
 void BoardHarness::Stroke(float x0, float y0, float x1, float y1, int steps) {

@@ -78,6 +78,9 @@ struct BoardOptions {
     int screenWidth = 0; // 0: the canvas's size, so a screen pixel is a canvas pixel
     int screenHeight = 0;
     double frameSeconds = 1.0 / 60.0;
+    // Start in a menu whose one button, as large as the screen, opens the board when clicked; the
+    // board exists only once a test has opened it (OpenBoardNow, or a tap on that button).
+    bool startInMenu = false;
 
     static BoardOptions Outline(std::shared_ptr<Texture> picture) {
         BoardOptions options;
@@ -94,6 +97,11 @@ struct BoardOptions {
         options.historyBudget = bytes;
         return options;
     }
+    static BoardOptions InMenu() {
+        BoardOptions options;
+        options.startInMenu = true;
+        return options;
+    }
     static BoardOptions WithoutMainTex() {
         BoardOptions options;
         options.mainTexInput = false;
@@ -103,7 +111,8 @@ struct BoardOptions {
 
 class BoardHarness {
 public:
-    // Builds the board scene and runs one idle frame, so the board has started.
+    // Builds the board scene and runs one idle frame, so the board has started (in a menu, see
+    // BoardOptions::startInMenu: builds the menu and runs nothing).
     explicit BoardHarness(BoardOptions options = {});
     ~BoardHarness();
 
@@ -128,6 +137,10 @@ public:
 
     void Press(float x, float y) { Frame({true, true, false, {x, y}}); }
     void Move(float x, float y) { Frame({false, true, false, {x, y}}); }
+    // A held frame whose pointer passed `path` (screen pixels, oldest first) on its way to (x, y).
+    void MoveThrough(std::vector<Vec2> path, float x, float y) {
+        Frame({false, true, false, {x, y}, std::move(path)});
+    }
     void Release() { Frame({false, false, true, last_.position}); }
     void Idle(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
@@ -139,6 +152,17 @@ public:
         Release();
     }
     void Stroke(float x0, float y0, float x1, float y1, int steps);
+    // A frame with this pointer sample and these fingers.
+    void FrameWith(PointerState pointer, std::vector<TouchPoint> touches);
+    // Two fingers on a horizontal line through a centre, a distance apart: down together, `steps`
+    // even moves of centre and distance, up together; the primary pointer stays up.
+    void TwoFingers(Vec2 fromCentre, float fromDistance, Vec2 toCentre, float toDistance, int steps);
+    void Pinch(Vec2 centre, float fromDistance, float toDistance, int steps) {
+        TwoFingers(centre, fromDistance, centre, toDistance, steps);
+    }
+    // Loads the board between two frames, whatever the pointer is doing.
+    void OpenBoardNow();
+    bool BoardOpen() const { return board_ != nullptr; }
 
     std::vector<uint8_t> Canvas() const { return {board_->Canvas().begin(), board_->Canvas().end()}; }
     // RGBA of canvas pixel (x, y), row 0 at the bottom.
@@ -151,6 +175,7 @@ private:
 
     void BuildScene(SceneControl& scenes, const EngineConfig& config);
     void BuildButtons(SceneControl& scenes, SceneObject& root, const EngineConfig& config);
+    void BuildMenu(SceneControl& scenes, const EngineConfig& config);
 
     BoardOptions options_;
     ZstdCompressor compressor_;

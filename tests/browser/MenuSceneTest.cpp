@@ -1,6 +1,8 @@
 // The real splash and main menu scenes, driven by pointer clicks on their objects by name.
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 
 #include "board/ColoringBookManager.h"
@@ -221,6 +223,102 @@ INSTANTIATE_TEST_SUITE_P(MenuScenes, MenuTile,
                                                     "ColoringList11"},
                                            TileCase{"BlankSheet3", "PaintingTile3", -1, "PaintingList3"}),
                          CaseName{});
+
+// A fling on the colouring panel, as a child's swipe: the release comes with the last move.
+class MenuFling : public MenuScenes {
+protected:
+    void OpenPanel() {
+        OpenMenu();
+        Click("ColoringMenuButton");
+        for (int i = 0; i < 20; ++i) {
+            Frame();
+        }
+    }
+    void Fling(Vec2 from, Vec2 to, int frames) {
+        Frame({true, true, false, from});
+        for (int i = 1; i < frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            Frame({false, true, false, from + (to - from) * t});
+        }
+        Frame({false, false, true, to});
+    }
+    ScrollListManager& List() { return ListOf("ColoringList"); }
+    float Along() { return Find("ColoringList").Get<UiRect>()->position.x; }
+    bool AtRestOnASnapPoint() {
+        const auto& snaps = Probe::SnapPositions(List());
+        return !Probe::Lerping(List()) && std::find(snaps.begin(), snaps.end(), Along()) != snaps.end() &&
+               Find("ColoringList").Parent()->Get<ScrollView>()->velocity == Vec2{};
+    }
+};
+
+struct FlingCase {
+    const char* name;
+    float fromX;
+    float toX;
+    int frames;
+};
+void PrintTo(const FlingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MenuFlingSettle : public MenuFling, public ::testing::WithParamInterface<FlingCase> {};
+
+// The settling time is counted in frames of 1/60 s from the release frame, so it is the same on
+// every machine; the worst case printed here is the one quoted for the carousel.
+TEST_P(MenuFlingSettle, ComesToRestOnASnapPointWithinOneSecondOvershootingAtMostFivePercent) {
+    OpenPanel();
+    const float start = Along();
+    Fling({GetParam().fromX, 330.0f}, {GetParam().toX, 330.0f}, 6);
+    const float direction = GetParam().toX < GetParam().fromX ? -1.0f : 1.0f;
+    std::vector<float> path{Along()};
+    int frames = 1; // the release frame
+    while (!AtRestOnASnapPoint() && frames < 600) {
+        Frame();
+        path.push_back(Along());
+        ++frames;
+    }
+    ASSERT_TRUE(AtRestOnASnapPoint()) << "still moving after 10 s";
+    EXPECT_LE(frames, 60) << "at rest " << frames << " frames after the release";
+    std::cout << "[ settle   ] " << GetParam().name << ": at rest " << frames
+              << " frames after the release\n";
+    const float rest = Along();
+    float overshoot = 0.0f; // how far past the resting point the strip went, along the fling
+    for (const float at : path) {
+        overshoot = std::max(overshoot, (at - rest) * direction);
+    }
+    EXPECT_LE(overshoot, 0.05f * List().cellSizeX) << "overshoot past the tile it rests on";
+    EXPECT_NE(rest, start) << "the fling moved the strip on";
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuScenes, MenuFlingSettle,
+                         ::testing::Values(FlingCase{"gentle_swipe", 760.0f, 640.0f, 8},
+                                           FlingCase{"fast_swipe", 900.0f, 650.0f, 6},
+                                           FlingCase{"very_fast_swipe", 1100.0f, 300.0f, 3}),
+                         CaseName{});
+
+TEST_F(MenuFling, APressOnAMovingListStopsItAndOpensNothing) {
+    OpenPanel();
+    Fling({900.0f, 330.0f}, {650.0f, 330.0f}, 6);
+    Frame();
+    Frame();
+    ASSERT_TRUE(Probe::Lerping(List())) << "the strip is still gliding";
+    const Vec2 centre = engine_.GetServices().ui->ScreenRect(*Find("ColoringList").Parent()).Center();
+    const float before = Along();
+    Frame({true, true, false, centre});
+    EXPECT_EQ(Along(), before) << "the press holds the strip where it was";
+    EXPECT_FALSE(Probe::Lerping(List()));
+    Frame({false, false, true, centre});
+    Frame();
+    EXPECT_EQ(Scenes().ActiveSceneName(), kMainSceneName) << "the tap that stopped the list opened a tile";
+    for (int i = 0; i < 90; ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(AtRestOnASnapPoint());
+    Frame({true, true, false, centre});
+    Frame({false, false, true, centre});
+    Frame();
+    EXPECT_EQ(Scenes().ActiveSceneName(), "PaintScene") << "a tap on a list at rest opens the tile";
+}
 
 } // namespace
 } // namespace quillory::testing

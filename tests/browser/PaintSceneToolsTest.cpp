@@ -89,3 +89,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace quillory::testing
+
+namespace quillory::testing {
+namespace {
+
+// The real board scene: a pinch on the picture zooms it and shows the fit button; its click
+// returns to the whole picture and hides it again. Opening a picture starts at 1x.
+class PaintSceneZoom : public PaintSceneTools {};
+
+TEST_F(PaintSceneZoom, TheFitButtonShowsWhileZoomedInAndReturnsToTheWholePicture) {
+    EXPECT_EQ(Board().Zoom(), 1.0f) << "a picture opens whole";
+    EXPECT_FALSE(Find("FitButton").ActiveSelf());
+    const auto fingers = [](float distance, TouchPhase phase) {
+        return std::vector<TouchPoint>{{0, {640.0f - distance * 0.5f, 360.0f}, phase},
+                                       {1, {640.0f + distance * 0.5f, 360.0f}, phase}};
+    };
+    engine_.RunFrame({}, fingers(100.0f, TouchPhase::Down), 1.0 / 60.0, drawer_);
+    engine_.RunFrame({}, fingers(250.0f, TouchPhase::Held), 1.0 / 60.0, drawer_);
+    engine_.RunFrame({}, fingers(250.0f, TouchPhase::Up), 1.0 / 60.0, drawer_);
+    EXPECT_NEAR(Board().Zoom(), 2.5f, 1e-4f);
+    ASSERT_TRUE(Find("FitButton").ActiveSelf());
+    Click("FitButton");
+    EXPECT_EQ(Board().Zoom(), 1.0f);
+    EXPECT_FALSE(Find("FitButton").ActiveSelf());
+}
+
+} // namespace
+} // namespace quillory::testing

@@ -238,5 +238,33 @@ INSTANTIATE_TEST_SUITE_P(
                                "SizeButton3"}),
     [](const ::testing::TestParamInfo<MarkCase>& c) { return std::string(c.param.name); });
 
+// A pinch about the centre of the shown canvas from 100 to 300 pixels zooms 3x: a tap 30 screen
+// pixels right of the centre lands 30 / (3 x the fitted screen pixels per canvas pixel) canvas
+// pixels right of the canvas centre. A pan 90 pixels left moves the picture with the fingers.
+TEST_F(Board, APinchZoomsThreeTimesAndAPanMovesThePictureWithTheFingers) {
+    const ShownCanvas canvas = LocateCanvas(kSize);
+    const double scale = canvas.shown.width / canvas.canvasWidth; // fitted screen pixels per canvas pixel
+    const double cx = canvas.shown.x + canvas.shown.width * 0.5;
+    const double cy = canvas.shown.y + canvas.shown.height * 0.5;
+    std::ostringstream script;
+    script << "open-board E2eZoom -1\nwait 1\npinch " << cx << " " << cy << " 100 300 10\n"
+           << "tap " << cx + 30 << " " << cy << "\ncanvas zoomed.png\nwait 20\n"
+           << "pan " << cx << " " << cy << " " << cx - 90 << " " << cy << " 6\n"
+           << "tap " << cx + 30 << " " << cy << "\ncanvas panned.png\n";
+    const ProcessResult result = RunScriptText(script.str(), kSize);
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    const int row = canvas.canvasHeight / 2;
+    const double zoomedX = canvas.canvasWidth * 0.5 + 30.0 / (3.0 * scale);
+    const PngPicture zoomed = ReadPicture("zoomed.png");
+    EXPECT_FALSE(IsWhite(zoomed, static_cast<int>(zoomedX), row)) << "the tap lands on the zoomed canvas pixel";
+    EXPECT_TRUE(IsWhite(zoomed, static_cast<int>(canvas.canvasWidth * 0.5 + 30.0 / scale) + 8, row))
+        << "not where it would land unzoomed";
+    const PngPicture panned = ReadPicture("panned.png");
+    const double pannedX = zoomedX + 90.0 / (3.0 * scale);
+    EXPECT_FALSE(IsWhite(panned, static_cast<int>(pannedX), row))
+        << "the same screen point shows the canvas 90 / (3 x scale) pixels on";
+    EXPECT_TRUE(IsWhite(zoomed, static_cast<int>(pannedX), row)) << "which the first tap left white";
+}
+
 } // namespace
 } // namespace quillory::e2e
