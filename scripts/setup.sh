@@ -9,6 +9,7 @@ QUILLORY_PACKAGES=(
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     libturbojpeg0-dev libpng-dev libsqlite3-dev libzstd-dev liblz4-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev # scripts/fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
 )
 
 quillory_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
