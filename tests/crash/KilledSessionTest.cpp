@@ -167,6 +167,17 @@ std::string Describe(const Stored& stored, const Stored& before, const Stored& p
     return stored == painted ? "the run's version" : "a picture that is neither version";
 }
 
+// The program on a script in the folder, its data in the folder's "data", killed after `killAt`
+// seconds when given.
+ProcessResult RunScript(const TempFolder& folder, const std::string& script, std::optional<double> killAt) {
+    std::ofstream(folder / "script.txt") << script;
+    const Launch launch{{"--headless", "--size", kSize, "--data-dir", (folder / "data").string(), "--seed",
+                         "1", "--script", (folder / "script.txt").string()},
+                        {{"QUILLORY_ASSETS", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}},
+                        folder.Path()};
+    return RunProgram(launch, Bounds{{}, killAt});
+}
+
 struct Lane {
     std::string name;
     int lane = 0;
@@ -210,12 +221,8 @@ TEST_P(KilledSession, EveryPictureIsAWholeVersionAfterEveryKill) {
         }
         fs::remove(dump);
         const std::string key = KeyOf(lane, picture);
-        std::ofstream(folder / "script.txt") << PaintScript(key, versions[size_t(picture)], ending);
-        Launch launch{{"--headless", "--size", kSize, "--data-dir", data.string(), "--seed", "1", "--script",
-                       (folder / "script.txt").string()},
-                      {{"QUILLORY_ASSETS", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}},
-                      folder.Path()};
-        const ProcessResult result = RunProgram(launch, Bounds{{}, killAt});
+        const ProcessResult result =
+            RunScript(folder, PaintScript(key, versions[size_t(picture)], ending), killAt);
         const bool wasKilled = result.timedOut && result.status == -1;
         SCOPED_TRACE("run " + std::to_string(run) + " on " + key + " version " +
                      std::to_string(versions[size_t(picture)]) +
