@@ -201,7 +201,7 @@ TEST_P(KilledSession, EveryPictureIsAWholeVersionAfterEveryKill) {
     std::vector<Stored> pictures(kPictures); // what the store holds, as last read
     std::vector<int> versions(kPictures, 1); // the version each picture's next run paints
     // Wall-clock seconds of runs not killed, to Home and to their end: the kills are drawn over a
-    // whole run and, half of them, over the saves at its end. Every tenth run is not killed, so
+    // whole run and, three in four, over the saves at its end. Every tenth run is not killed, so
     // the times follow the machine's load.
     std::vector<double> toHome;
     std::vector<double> toEnd;
@@ -216,8 +216,8 @@ TEST_P(KilledSession, EveryPictureIsAWholeVersionAfterEveryKill) {
         std::optional<double> killAt;
         if (ending == Ending::KeptGoing) {
             const double end = Median(toEnd);
-            const double from = random() % 2 == 0 ? 0.0 : std::max(0.0, Median(toHome) - 0.03);
-            killAt = std::uniform_real_distribution<double>(from, end + 0.03)(random);
+            const double from = random() % 4 == 0 ? 0.0 : std::max(0.0, Median(toHome) - 0.02);
+            killAt = std::uniform_real_distribution<double>(from, end + 0.01)(random);
         }
         fs::remove(dump);
         const std::string key = KeyOf(lane, picture);
