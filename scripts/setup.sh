@@ -10,6 +10,7 @@ QUILLORY_PACKAGES=(
     libturbojpeg0-dev libpng-dev libsqlite3-dev libzstd-dev liblz4-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     strace
+    clang libclang-rt-14-dev # scripts/fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
 )
 # The style check's tools (scripts/check-style.sh), pinned by .clang-format and .clang-tidy to
 # version 14, which is what Debian 12 ships. Kept apart so that run.sh does not install them.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cstring>
+#include <vector>
 
 namespace quillory {
 
@@ -20,13 +21,50 @@ struct WavBuffer {
     Uint32 length = 0;
 };
 
+// The file's bytes with every chunk that claims more bytes than follow it cut to what does follow.
+// SDL allocates a chunk's declared length before reading it, so a 56-byte file declaring a 4 GiB
+// data chunk would take 4 GiB; cut, SDL reads the same bytes it would have found and nothing more.
+std::vector<Uint8> ChunksWithinTheFile(SDL_RWops& file) {
+    const Sint64 size = SDL_RWsize(&file);
+    if (size <= 0 || size > SDL_MAX_SINT32) { // SDL reads memory of an int's length at most
+        return {};
+    }
+    std::vector<Uint8> bytes(static_cast<size_t>(size));
+    if (SDL_RWread(&file, bytes.data(), 1, bytes.size()) != bytes.size()) {
+        return {};
+    }
+    // The chunks follow "RIFF", its length and "WAVE"; SDL also reads a file that starts at "WAVE".
+    const bool bare = bytes.size() >= 4 && std::memcmp(bytes.data(), "WAVE", 4) == 0;
+    for (size_t at = bare ? 4 : 12; at + 8 <= bytes.size();) { // each chunk: a name, a length
+        const size_t follow = bytes.size() - at - 8;
+        Uint32 declared = 0;
+        std::memcpy(&declared, &bytes[at + 4], sizeof declared);
+        const size_t length = SDL_SwapLE32(declared);
+        if (length > follow) {
+            const auto cut = SDL_SwapLE32(static_cast<Uint32>(follow));
+            std::memcpy(&bytes[at + 4], &cut, sizeof cut);
+            break;
+        }
+        at += 8 + length + (length & 1); // chunks are padded to an even length
+    }
+    return bytes;
+}
+
 } // namespace
 
 // SDL_AudioCVT rather than SDL_AudioStream: on SDL 2.26 a flushed stream keeps back the last
 // thousand frames of a resampled clip, which would cut every click short.
 std::optional<std::vector<int16_t>> DecodeWav(const std::string& path, SampleLayout layout) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<Uint8> contents = ChunksWithinTheFile(*file);
+    SDL_RWclose(file);
     WavBuffer wav;
-    if (SDL_LoadWAV(path.c_str(), &wav.spec, &wav.bytes, &wav.length) == nullptr) {
+    if (contents.empty() ||
+        SDL_LoadWAV_RW(SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size())), 1, &wav.spec,
+                       &wav.bytes, &wav.length) == nullptr) {
         return std::nullopt;
     }
     SDL_AudioCVT convert{};

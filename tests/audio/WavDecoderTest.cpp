@@ -2,7 +2,10 @@
 // must give an empty clip for every layout, converted or not, instead of copying from nothing.
 #include "backend/sdl/WavDecoder.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 #include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/WavFile.h"
@@ -60,6 +63,28 @@ INSTANTIATE_TEST_SUITE_P(Audio, SilentWav,
                                            SilentFile{"EmptyMonoToResample", {}, 22050, 1},
                                            SilentFile{"HalfAStereoFrame", {1200}, HeadlessAudio::kRate, 2}),
                          CaseName{});
+
+// A data chunk that claims far more bytes than the file holds (a cut-off download, a damaged asset)
+// decodes to the frames the file does hold, as the same file with its true length does, and is
+// not taken at its word: SDL would allocate the claimed 4 GiB before reading.
+TEST(WavDecoder, ADataChunkClaimingMoreThanTheFileDecodesWhatIsThere) {
+    TempFolder folder;
+    const std::string whole = (folder / "whole.wav").string();
+    ASSERT_TRUE(WriteWav(whole, std::vector<int16_t>{100, -100, 2000, -2000, 30000, -30000}, 22050, 2));
+    std::ifstream in(whole, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    constexpr size_t kDataLength = 40; // the canonical 44-byte header ends with the data chunk's length
+    ASSERT_EQ(std::string(bytes.begin() + kDataLength - 4, bytes.begin() + kDataLength), "data");
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[kDataLength + i] = char(0xFF);
+    }
+    const std::string claiming = (folder / "claiming.wav").string();
+    std::ofstream(claiming, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+
+    const auto expected = DecodeWav(whole, {HeadlessAudio::kRate, 2});
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(DecodeWav(claiming, {HeadlessAudio::kRate, 2}), expected);
+}
 
 } // namespace
 } // namespace quillory
