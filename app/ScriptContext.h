@@ -23,7 +23,7 @@ struct ScriptContext {
     int screenHeight = 0;     // pixels, to turn script positions over
     std::string outputFolder; // relative FILE paths start here; empty: the current folder
     ScriptedPointer pointer{};
-    TouchSampler touches{};         // the fingers of the two-finger gestures
+    TouchSampler touches{};          // the fingers of the two-finger gestures
     HeadlessAudio* heard = nullptr;  // the in-memory sound output of a headless run; none in a window
     std::ostream* printed = nullptr; // where `locate` prints its lines; none: standard output
 

@@ -4,11 +4,10 @@
 
 #include <climits>
 #include <cstdint>
-#include <span>
-#include <vector>
-
 #include <lz4.h>
 #include <lz4hc.h>
+#include <span>
+#include <vector>
 
 #include "platform/Compression.h"
 

@@ -2,13 +2,12 @@
 // bytes, measured in the same run.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 namespace quillory::bench {
 

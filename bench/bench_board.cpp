@@ -222,7 +222,8 @@ void BM_AutosaveFrame(benchmark::State& state) {
         stored.SetString("bench", EncodeBase64(samples::BusyPicture().pixels));
         stored.Flush();
     }
-    BoardRig rig(8, nullptr, {}, std::make_unique<SqlitePreferenceFile>(folder.Path(), storeCompressor, nullptr));
+    BoardRig rig(8, nullptr, {},
+                 std::make_unique<SqlitePreferenceFile>(folder.Path(), storeCompressor, nullptr));
     bench::BesideMemcpy timing(kCanvasBytes);
     LongestFrame longest;
     float x = 100.0f;

@@ -1,10 +1,9 @@
 // Undo snapshots: bytes per snapshot and the time to record (compress) and restore (decompress and
 // copy into the canvas) one, for zstd at several levels and for LZ4, each beside a memcpy of the
 // same canvas measured in this run (counter "x_memcpy": how many memcpy times one operation takes).
+#include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "backend/services/ZstdCompressor.h"
 #include "bench/Lz4BlockCompressor.h"
@@ -22,7 +21,9 @@ const std::vector<uint8_t>& SampleCanvas(int which) {
     return which == 0 ? white : which == 1 ? few : busy;
 }
 
-const char* CanvasName(int which) { return which == 0 ? "white" : which == 1 ? "few_strokes" : "busy"; }
+const char* CanvasName(int which) {
+    return which == 0 ? "white" : which == 1 ? "few_strokes" : "busy";
+}
 
 std::unique_ptr<Compressor> MakeCompressor(int codec) {
     switch (codec) {

@@ -2,7 +2,6 @@
 // snapshot, the one RedoIndex places before the end of the list; the snapshots after it are what
 // redo brings back.
 #include "board/ColoringBookManager.h"
-
 #include "platform/Services.h"
 
 namespace quillory {

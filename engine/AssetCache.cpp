@@ -5,8 +5,8 @@ namespace quillory {
 namespace {
 
 template <typename T, typename Load>
-std::shared_ptr<T> Cached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache, std::string_view path,
-                          Load&& load) {
+std::shared_ptr<T> Cached(std::map<std::string, std::shared_ptr<T>, std::less<>>& cache,
+                          std::string_view path, Load&& load) {
     if (const auto found = cache.find(path); found != cache.end()) {
         return found->second;
     }

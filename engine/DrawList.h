@@ -19,9 +19,9 @@ struct DrawVertex {
 struct DrawItem {
     std::shared_ptr<Texture> texture; // nullptr: filled with `tint`
     std::vector<DrawVertex> vertices;
-    std::vector<int> indices;         // three per triangle
-    Color tint = kWhite;              // multiplies the texture's colour and alpha
-    bool clipped = false;             // when set, only pixels inside `clip` are drawn
+    std::vector<int> indices; // three per triangle
+    Color tint = kWhite;      // multiplies the texture's colour and alpha
+    bool clipped = false;     // when set, only pixels inside `clip` are drawn
     RectF clip{};
 };
 

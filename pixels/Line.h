@@ -11,8 +11,7 @@
 namespace quillory {
 
 // Calls dabAt(x, y) at each spaced point, in walking order.
-template <typename DabAt>
-void ForEachLineDab(Vec2 start, Vec2 end, int brushSize, DabAt&& dabAt) {
+template <typename DabAt> void ForEachLineDab(Vec2 start, Vec2 end, int brushSize, DabAt&& dabAt) {
     // Conversion truncates toward zero: -0.5 becomes 0, not -1.
     int x0 = static_cast<int>(start.x);
     int y0 = static_cast<int>(start.y);

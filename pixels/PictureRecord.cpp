@@ -4,7 +4,9 @@
 
 namespace quillory {
 
-std::string EncodePictureRecord(std::span<const uint8_t> canvas) { return EncodeBase64(canvas); }
+std::string EncodePictureRecord(std::span<const uint8_t> canvas) {
+    return EncodeBase64(canvas);
+}
 
 bool DecodePictureRecord(std::string_view record, std::span<uint8_t> canvas) {
     return DecodedBase64Size(record) == canvas.size() && DecodeBase64Into(record, canvas);

@@ -24,7 +24,9 @@ void SnapshotHistory::RemoveNewest(int n) {
     }
 }
 
-int SnapshotHistory::Count() const { return static_cast<int>(snapshots_.size()); }
+int SnapshotHistory::Count() const {
+    return static_cast<int>(snapshots_.size());
+}
 
 bool SnapshotHistory::CopyOut(int index, std::span<uint8_t> canvas) {
     if (index < 0 || index >= Count()) {
@@ -44,9 +46,13 @@ bool SnapshotHistory::CopyOut(int index, std::span<uint8_t> canvas) {
     return true;
 }
 
-size_t SnapshotHistory::StoredBytes() const { return storedBytes_; }
+size_t SnapshotHistory::StoredBytes() const {
+    return storedBytes_;
+}
 
-size_t SnapshotHistory::BudgetBytes() const { return budgetBytes_; }
+size_t SnapshotHistory::BudgetBytes() const {
+    return budgetBytes_;
+}
 
 int SnapshotHistory::TrimToBudget(int currentIndex) {
     assert(currentIndex >= 0 && currentIndex < Count());

@@ -12,8 +12,8 @@
 
 #include "backend/sdl/PointerSampler.h"
 #include "backend/sdl/SdlFrameDrawer.h"
-#include "backend/sdl/WindowPixels.h"
 #include "backend/sdl/TouchSampler.h"
+#include "backend/sdl/WindowPixels.h"
 
 struct SDL_Window;
 union SDL_Event;

@@ -1,8 +1,7 @@
 // The board's creation set-up: canvas size and colour, the outline bytes, textures and material,
 // the first snapshot and the buttons, and the once-per-frame upload.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "tests/board/BoardHarness.h"
 

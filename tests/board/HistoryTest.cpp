@@ -1,6 +1,5 @@
 // Undo and redo: the worked sequence as a table, the buttons' states, and the memory budget.
 #include <gtest/gtest.h>
-
 #include <map>
 
 #include "tests/board/BoardHarness.h"
@@ -26,9 +25,9 @@ TEST(History, WorkedSequenceOfStrokesUndoRedoAndClear) {
     const auto white = h.Canvas();
     std::map<std::string, std::vector<uint8_t>> pictures{{"S0", white}, {"white", white}};
     const std::vector<Step> steps{
-        {Action::StrokeA, 2, 0, "A", true, false},  {Action::StrokeB, 3, 0, "AB", true, false},
-        {Action::Undo, 3, 1, "A", true, true},      {Action::Undo, 3, 2, "S0", false, true},
-        {Action::Redo, 3, 1, "A", true, true},      {Action::StrokeC, 3, 0, "AC", true, false},
+        {Action::StrokeA, 2, 0, "A", true, false},   {Action::StrokeB, 3, 0, "AB", true, false},
+        {Action::Undo, 3, 1, "A", true, true},       {Action::Undo, 3, 2, "S0", false, true},
+        {Action::Redo, 3, 1, "A", true, true},       {Action::StrokeC, 3, 0, "AC", true, false},
         {Action::Clear, 3, 0, "white", true, false}, {Action::Undo, 3, 1, "A", true, true},
         {Action::Redo, 3, 0, "AC", true, false},
     };
@@ -90,7 +89,8 @@ TEST(History, BudgetDropsTheOldestSnapshotsAndKeepsTheButtonsTrue) {
     // Random-looking strokes compress badly enough that a tiny budget holds only a few snapshots.
     BoardHarness h(BoardOptions::HistoryBudget(1));
     for (int i = 0; i < 5; ++i) {
-        h.Stroke(100.5f + 40.0f * static_cast<float>(i), 100.5f, 120.5f + 40.0f * static_cast<float>(i), 300.5f, 4);
+        h.Stroke(100.5f + 40.0f * static_cast<float>(i), 100.5f, 120.5f + 40.0f * static_cast<float>(i),
+                 300.5f, 4);
     }
     EXPECT_EQ(Probe::SnapshotCount(h.Board()), 1) << "only the current snapshot survives a budget of 1 byte";
     EXPECT_FALSE(h.UndoButton().interactable);

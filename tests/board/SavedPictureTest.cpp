@@ -1,8 +1,7 @@
 // The stored picture: written by the home button, read once at set-up, per picture key; a record
 // that does not fit is treated as no record and left untouched.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "pixels/Base64.h"
 #include "tests/board/BoardHarness.h"
@@ -28,8 +27,7 @@ TEST(SavedPicture, APaintedPictureComesBackAsTheOnlySnapshot) {
     std::vector<uint8_t> painted;
     {
         BoardHarness h(Shared(stored));
-        EXPECT_TRUE(AllWhite(h.Canvas()))
-            << "a first visit starts white";
+        EXPECT_TRUE(AllWhite(h.Canvas())) << "a first visit starts white";
         h.Stroke(100.5f, 100.5f, 500.5f, 300.5f, 10);
         painted = h.Canvas();
         h.Board().OnHomeButtonClicked();
@@ -64,7 +62,9 @@ struct BadRecord {
 };
 
 // Named cases print their name, not their bytes.
-void PrintTo(const BadRecord& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadRecord& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadRecords : public ::testing::TestWithParam<BadRecord> {};
 
@@ -75,17 +75,18 @@ TEST_P(BadRecords, OpenWhiteAndLeaveTheRecordAsItWas) {
     EXPECT_TRUE(AllWhite(h.Canvas()));
     EXPECT_EQ(std::get<std::string>(stored.entries.at("ColoringList3")), GetParam().record);
     const auto& lines = h.GetLog().lines;
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("ColoringList3") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("ColoringList3") != std::string::npos; }),
+        1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SavedPicture, BadRecords,
-                         ::testing::Values(BadRecord{"not_base64", std::string(3145728, '*')},
-                                           BadRecord{"too_short", EncodeBase64(std::vector<uint8_t>(1200, 7))},
-                                           BadRecord{"too_long", std::string(3145732, 'A')},
-                                           BadRecord{"empty", ""}),
-                         [](const ::testing::TestParamInfo<BadRecord>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SavedPicture, BadRecords,
+    ::testing::Values(BadRecord{"not_base64", std::string(3145728, '*')},
+                      BadRecord{"too_short", EncodeBase64(std::vector<uint8_t>(1200, 7))},
+                      BadRecord{"too_long", std::string(3145732, 'A')}, BadRecord{"empty", ""}),
+    [](const ::testing::TestParamInfo<BadRecord>& p) { return std::string(p.param.name); });
 
 TEST(SavedPicture, AFailedFlushKeepsThePictureForTheNextOne) {
     StoredPreferences stored;

@@ -20,8 +20,8 @@ Box Painted(const BoardHarness& h) {
     for (int y = 0; y < h.Board().CanvasHeight(); ++y) {
         for (int x = 0; x < h.Board().CanvasWidth(); ++x) {
             if (h.Pixel(x, y) != kWhitePixel) {
-                box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x), std::max(box.maxY, y),
-                       box.count + 1};
+                box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x),
+                       std::max(box.maxY, y), box.count + 1};
             }
         }
     }
@@ -62,7 +62,9 @@ TEST(Stamps, ASprayPressStampsOnce16PixelsWideInThePaintColour) {
 }
 
 // A 40 x 20 outline with a vertical line at x = 20 and 21.
-std::vector<std::string> Split() { return std::vector<std::string>(20, std::string(20, '.') + "##" + std::string(18, '.')); }
+std::vector<std::string> Split() {
+    return std::vector<std::string>(20, std::string(20, '.') + "##" + std::string(18, '.'));
+}
 
 TEST(Stamps, SprayKeepsToTheShapeAStickerCrossesTheLine) {
     BoardHarness spray(BoardOptions::Outline(OutlineFromRows(Split())));

@@ -1,8 +1,7 @@
 // The stroke loop through the real engine: dabs, lines, the UI gate, leaving the board, edges,
 // the magic colour timing and the area lock on a colouring page.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 #include "tests/board/BoardHarness.h"
 
@@ -35,7 +34,9 @@ struct MoveCase {
 };
 
 // Named cases print their name, not their bytes.
-void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StrokeMove : public ::testing::TestWithParam<MoveCase> {};
 
@@ -51,9 +52,10 @@ TEST_P(StrokeMove, ALineJoinsOnlyMovesLongerThanTheBrushSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, StrokeMove,
-                         ::testing::Values(MoveCase{"just_longer", 6.5f, true},
-                                           MoveCase{"far", 40.0f, true}),
-                         [](const ::testing::TestParamInfo<MoveCase>& p) { return std::string(p.param.name); });
+                         ::testing::Values(MoveCase{"just_longer", 6.5f, true}, MoveCase{"far", 40.0f, true}),
+                         [](const ::testing::TestParamInfo<MoveCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(StrokeLoop, BrushSize8MoveOf8DrawsNoLineAnd8Point5Does) {
     // The marker blends once per dab, so the number of dabs that covered a pixel shows in its green

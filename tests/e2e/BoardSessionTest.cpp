@@ -256,7 +256,8 @@ TEST_F(Board, APinchZoomsThreeTimesAndAPanMovesThePictureWithTheFingers) {
     const int row = canvas.canvasHeight / 2;
     const double zoomedX = canvas.canvasWidth * 0.5 + 30.0 / (3.0 * scale);
     const PngPicture zoomed = ReadPicture("zoomed.png");
-    EXPECT_FALSE(IsWhite(zoomed, static_cast<int>(zoomedX), row)) << "the tap lands on the zoomed canvas pixel";
+    EXPECT_FALSE(IsWhite(zoomed, static_cast<int>(zoomedX), row))
+        << "the tap lands on the zoomed canvas pixel";
     EXPECT_TRUE(IsWhite(zoomed, static_cast<int>(canvas.canvasWidth * 0.5 + 30.0 / scale) + 8, row))
         << "not where it would land unzoomed";
     const PngPicture panned = ReadPicture("panned.png");

@@ -1,9 +1,8 @@
 // The asset cache decodes each file once per run and never hides a failure.
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "engine/AssetCache.h"
+
+#include <gtest/gtest.h>
+#include <map>
 
 namespace quillory {
 namespace {

@@ -99,7 +99,8 @@ TEST_P(ClipTest, TilesAreDrawnClippedToTheViewAndThoseWhollyOutsideAreLeftOut) {
         }
     }
     const std::vector<DrawnTile> expected =
-        GetParam() == Clipping::On ? std::vector<DrawnTile>{{2, true, kViewRect}, {3, true, kViewRect}} : unclipped;
+        GetParam() == Clipping::On ? std::vector<DrawnTile>{{2, true, kViewRect}, {3, true, kViewRect}}
+                                   : unclipped;
     EXPECT_TRUE(drawn == expected) << "expected" << Show(expected) << "\n  actual  " << Show(drawn);
 }
 

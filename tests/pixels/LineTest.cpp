@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "pixels/Line.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "pixels/Line.h"
 
 namespace quillory {
 namespace {

@@ -85,7 +85,9 @@ private:
                 }
             }
             break;
-        case ReferenceWrite::Nothing: (*lock)[n] = 1; break;
+        case ReferenceWrite::Nothing:
+            (*lock)[n] = 1;
+            break;
         }
     }
 };

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "pixels/SeedSimilarity.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace quillory {
 namespace {

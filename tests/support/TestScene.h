@@ -11,7 +11,8 @@ namespace quillory::testing {
 
 inline Camera& AddPixelCamera(SceneControl& scenes, int width, int height) {
     SceneObject& object = scenes.CreateObject("Main Camera");
-    object.GetTransform().localPosition = {static_cast<float>(width) / 2, static_cast<float>(height) / 2, -10};
+    object.GetTransform().localPosition = {static_cast<float>(width) / 2, static_cast<float>(height) / 2,
+                                           -10};
     auto& camera = object.Add<Camera>();
     camera.isMain = true;
     camera.orthographicSize = static_cast<float>(height) / 2;
