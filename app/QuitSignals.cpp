@@ -1,7 +1,6 @@
 #include "app/QuitSignals.h"
 
 #include <csignal>
-#include <signal.h>
 
 namespace quillory {
 
@@ -24,7 +23,7 @@ void CatchQuitSignals() {
     sigemptyset(&action.sa_mask);
     // Reads and writes under way carry on: the store's transaction is not cut short by the signal.
     // A second signal finds the default action again and ends a run that no longer reads the note.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
     for (const int signal : kQuitSignals) {
         sigaction(signal, &action, nullptr);
     }

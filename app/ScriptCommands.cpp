@@ -111,10 +111,10 @@ CommandResult Fling(ScriptContext& context, Args args) {
 // stays as it is.
 struct TwoFingers {
     Vec2 fromCentre;
-    float fromDistance;
+    float fromDistance = 0.0f;
     Vec2 toCentre;
-    float toDistance;
-    int steps;
+    float toDistance = 0.0f;
+    int steps = 0;
 };
 
 CommandResult Gesture(ScriptContext& context, const TwoFingers& gesture) {

@@ -18,6 +18,8 @@ public:
     ~BenchFolder() { std::filesystem::remove_all(path_); }
     BenchFolder(const BenchFolder&) = delete;
     BenchFolder& operator=(const BenchFolder&) = delete;
+    BenchFolder(BenchFolder&&) = delete;
+    BenchFolder& operator=(BenchFolder&&) = delete;
     std::string Path() const { return path_.string(); }
     uintmax_t DatabaseBytes() const {
         return std::filesystem::file_size(path_ / SqlitePreferenceFile::kFileName);

@@ -107,7 +107,7 @@ struct BoardRig {
         engine.LoadSceneNow(0);
         engine.RunFrame({}, 1.0 / 60.0, drawer);
     }
-    void Frame(PointerState pointer, double seconds = 1.0 / 60.0) {
+    void Frame(const PointerState& pointer, double seconds = 1.0 / 60.0) {
         engine.RunFrame(pointer, seconds, drawer);
     }
 

@@ -25,7 +25,7 @@ enum class Brush { Pencil, Marker, Pattern, Magic };
 
 struct Sheet {
     std::vector<uint8_t> pixels = std::vector<uint8_t>(kCanvasBytes, 255);
-    std::vector<uint8_t> pattern = std::vector<uint8_t>(16 * 16 * 4, 90);
+    std::vector<uint8_t> pattern = std::vector<uint8_t>(size_t{16} * 16 * 4, 90);
     SeededRandom random{20240611};
 
     PictureView View() { return {pixels, kWidth, kHeight}; }

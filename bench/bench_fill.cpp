@@ -44,7 +44,7 @@ enum class Write { Paint, Pattern };
 struct Scene {
     std::vector<uint8_t> canvas = std::vector<uint8_t>(kBytes, 255);
     std::vector<uint8_t> outline = std::vector<uint8_t>(kBytes, 0); // transparent
-    std::vector<uint8_t> pattern = std::vector<uint8_t>(8 * 8 * 4, 0);
+    std::vector<uint8_t> pattern = std::vector<uint8_t>(size_t{8} * 8 * 4, 0);
     Decider decider = Decider::Canvas;
     Write write = Write::Paint;
     int seedX = 0;

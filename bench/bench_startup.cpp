@@ -47,6 +47,8 @@ public:
     ~StoreFolder() { fs::remove_all(path_); }
     StoreFolder(const StoreFolder&) = delete;
     StoreFolder& operator=(const StoreFolder&) = delete;
+    StoreFolder(StoreFolder&&) = delete;
+    StoreFolder& operator=(StoreFolder&&) = delete;
     std::string Path() const { return path_.string(); }
     size_t DatabaseBytes() const { return size_t(fs::file_size(path_ / SqlitePreferenceFile::kFileName)); }
 

@@ -284,7 +284,7 @@ private:
         CanvasOperation blank = nullptr;   // on a blank sheet: the canvas's own region
     };
     struct ToolRow {
-        DrawMode mode; // the row's index in the table
+        DrawMode mode{}; // the row's index in the table
         // Press stage: once, where the press lands.
         CanvasOperation pressStamp = nullptr;
         // Paint stage, every held frame, the press frame included: the fill while the bucket is
@@ -297,7 +297,7 @@ private:
         LineOperation line = nullptr;
         BucketLine lineWithBucket = BucketLine::Drawn;
         // Release stage. No default: a row that leaves it out draws a missing-initializer warning.
-        StrokeHistory history;
+        StrokeHistory history{};
         // A new brush size re-cuts the tool's stamp.
         ControlOperation resize = nullptr;
 

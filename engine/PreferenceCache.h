@@ -39,7 +39,7 @@ public:
 
 private:
     struct Entry {
-        PreferenceKind kind;
+        PreferenceKind kind{};
         std::optional<PreferenceValue> value; // nothing: not read from storage yet
     };
 

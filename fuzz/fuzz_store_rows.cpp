@@ -17,13 +17,18 @@ namespace {
 constexpr int kMostRows = 8;
 constexpr uint64_t kLargestFrame = uint64_t{4} << 20; // a frame of this many bytes takes 128 KB
 
+// A byte as two's complement, so negative kinds and encodings are tried too.
+int SignedByte(uint8_t byte) {
+    return byte < 128 ? int{byte} : int{byte} - 256;
+}
+
 // One row: key length and key, kind, encoding, the size column, the value's type and its bytes.
 testing::RawRow RowOf(ByteReader& input) {
     testing::RawRow row;
     const std::span<const uint8_t> key = input.Bytes(input.Byte() % 16);
     row.key.assign(key.begin(), key.end());
-    row.kind = int(int8_t(input.Byte()));
-    row.encoding = int(int8_t(input.Byte()));
+    row.kind = SignedByte(input.Byte());
+    row.encoding = SignedByte(input.Byte());
     row.size = int64_t(input.Number(8));
     const uint8_t type = input.Byte();
     const std::span<const uint8_t> bytes = input.Bytes(input.Number(2));

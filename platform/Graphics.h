@@ -138,6 +138,11 @@ enum class DepthBuffer { None, Bits24 };
 class Graphics {
 public:
     virtual ~Graphics() = default;
+    Graphics() = default;
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+    Graphics(Graphics&&) = delete;
+    Graphics& operator=(Graphics&&) = delete;
 
     virtual std::shared_ptr<RenderTarget> AcquireTemporaryTarget(int width, int height,
                                                                  DepthBuffer depth) = 0;

@@ -20,6 +20,11 @@ struct CopiedPictures {
 class KeptPictures {
 public:
     virtual ~KeptPictures() = default;
+    KeptPictures() = default;
+    KeptPictures(const KeptPictures&) = delete;
+    KeptPictures& operator=(const KeptPictures&) = delete;
+    KeptPictures(KeptPictures&&) = delete;
+    KeptPictures& operator=(KeptPictures&&) = delete;
     // The picture stored under `key` as the screen shows it; nullptr when none is stored.
     virtual std::shared_ptr<Texture> Shown(std::string_view key) = 0;
     // Every stored picture as a PNG file, as the screen shows it, into the user's picture folder.

@@ -11,6 +11,11 @@ namespace quillory {
 class ParentsCheck {
 public:
     virtual ~ParentsCheck() = default;
+    ParentsCheck() = default;
+    ParentsCheck(const ParentsCheck&) = delete;
+    ParentsCheck& operator=(const ParentsCheck&) = delete;
+    ParentsCheck(ParentsCheck&&) = delete;
+    ParentsCheck& operator=(ParentsCheck&&) = delete;
     // One check at a time: asking while one is open runs nothing for the second asker.
     virtual void Ask(std::function<void()> passed) = 0;
 };

@@ -30,6 +30,9 @@ template <typename Byte> struct BasicPictureView {
     RowOrder rowOrder = RowOrder::BottomUp;
 
     // The same pixels, read-only.
+    // Implicit on purpose, as std::span<T> to std::span<const T>: a writable view is passed
+    // wherever a read-only one is asked for.
+    // NOLINTNEXTLINE(google-explicit-constructor): a widening to const, never a narrowing
     operator BasicPictureView<const Byte>() const requires(!std::is_const_v<Byte>) {
         return {bytes, width, height, channels, rowOrder};
     }

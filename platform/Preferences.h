@@ -11,6 +11,11 @@ namespace quillory {
 class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
+    PreferenceStore() = default;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+    PreferenceStore(PreferenceStore&&) = delete;
+    PreferenceStore& operator=(PreferenceStore&&) = delete;
     virtual bool HasKey(std::string_view key) const = 0;
     virtual int GetInt(std::string_view key, int fallback = 0) const = 0;
     virtual void SetInt(std::string_view key, int value) = 0;

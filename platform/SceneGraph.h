@@ -24,6 +24,11 @@ struct Services;
 class Component {
 public:
     virtual ~Component() = default;
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    Component(Component&&) = delete;
+    Component& operator=(Component&&) = delete;
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -61,6 +66,11 @@ struct Transform {
 class SceneObject {
 public:
     virtual ~SceneObject() = default;
+    SceneObject() = default;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    SceneObject(SceneObject&&) = delete;
+    SceneObject& operator=(SceneObject&&) = delete;
 
     virtual const std::string& Name() const = 0;
     virtual int Layer() const = 0;

@@ -206,7 +206,7 @@ private:
     // The tiles' size and the spacing between them for this screen's shape.
     struct TileRow {
         Vec2 cell;
-        float spacing;
+        float spacing = 0.0f;
     };
     TileRow Row(const PanelContent& content) const;
     ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, const TileRow& row);

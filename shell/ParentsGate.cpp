@@ -63,7 +63,7 @@ std::string ParentsGate::Question() const {
 }
 
 int ParentsGate::RightAnswer() const {
-    const auto right = std::find(answers_.begin(), answers_.end(), first_ * second_);
+    const auto* const right = std::find(answers_.begin(), answers_.end(), first_ * second_);
     return static_cast<int>(right - answers_.begin());
 }
 

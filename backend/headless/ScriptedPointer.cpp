@@ -44,7 +44,7 @@ bool ScriptedPointer::Release() {
 }
 
 PointerState ScriptedPointer::Next() {
-    const PointerState sample = state_;
+    PointerState sample = state_;
     state_.pressed = false;
     state_.released = false;
     return sample;

@@ -77,6 +77,11 @@ struct SqlitePreferenceFile::Connection {
     bool hasTable = false;
     std::string problem; // the last error, for the log line
 
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    Connection(Connection&&) = delete;
+    Connection& operator=(Connection&&) = delete;
     ~Connection() {
         sqlite3_finalize(upsert);
         sqlite3_finalize(select);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -86,14 +87,14 @@ public:
         }
         return *found;
     }
-    void Frame(PointerState pointer = {}) { engine.RunFrame(pointer, kFrameSeconds, drawer); }
+    void Frame(const PointerState& pointer = {}) { engine.RunFrame(pointer, kFrameSeconds, drawer); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             Frame();
         }
     }
     // Runs frames until the game clock has moved on by `seconds` from now.
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrameSeconds + 0.5)); }
+    void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kFrameSeconds))); }
     // Past the quiet first minutes after the start, when an interstitial may show at all.
     void PastQuietStart() { Seconds(AdPacing::kQuietStartSeconds); }
     // A press and a release at the middle of the object's rectangle on the screen.

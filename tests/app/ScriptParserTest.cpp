@@ -160,7 +160,7 @@ class EndlessInput : public std::streambuf {
 public:
     EndlessInput(std::string prefix, char fill, bool failAfterPrefix = false)
         : prefix_(std::move(prefix)), fill_(fill), fail_(failAfterPrefix) {}
-    size_t handedOut() const { return handedOut_ + static_cast<size_t>(gptr() - eback()); }
+    size_t HandedOut() const { return handedOut_ + static_cast<size_t>(gptr() - eback()); }
 
 protected:
     int_type underflow() override {
@@ -204,7 +204,7 @@ TEST_P(EndlessScript, IsReadNoFurtherThanItsFirstBadLine) {
     ASSERT_TRUE(script.problem);
     EXPECT_EQ(script.problem->line, GetParam().line);
     EXPECT_EQ(script.problem->message, GetParam().message);
-    EXPECT_LE(source.handedOut(), GetParam().mostRead);
+    EXPECT_LE(source.HandedOut(), GetParam().mostRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(

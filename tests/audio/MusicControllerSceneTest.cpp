@@ -47,7 +47,7 @@ protected:
     }
 
     // Each frame's game time is mixed right after it, as the headless host does.
-    void Frames(int count, PointerState pointer = {}) {
+    void Frames(int count, const PointerState& pointer = {}) {
         for (int i = 0; i < count; ++i) {
             engine_.RunFrame(pointer, kFrameSeconds, drawer_);
             audio_.Advance(kFrameSeconds);

@@ -30,7 +30,7 @@ struct SilentFile {
 class SilentWav : public ::testing::TestWithParam<SilentFile> {
 protected:
     std::string Write() const {
-        const std::string path = (folder / "silent.wav").string();
+        std::string path = (folder / "silent.wav").string();
         EXPECT_TRUE(WriteWav(path, GetParam().samples, GetParam().rate, GetParam().channels));
         return path;
     }

@@ -190,6 +190,7 @@ TEST(Autosave, AStoreLeavesTheUndoHistoryAsItWas) {
     const int snapshots = Probe::SnapshotCount(h.Board());
     const int redoIndex = Probe::RedoIndex(h.Board());
     std::vector<std::vector<uint8_t>> history;
+    history.reserve(static_cast<size_t>(snapshots));
     for (int i = 0; i < snapshots; ++i) {
         history.push_back(Probe::Snapshot(h.Board(), i));
     }

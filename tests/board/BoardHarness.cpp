@@ -153,12 +153,12 @@ void BoardHarness::BuildButtons(SceneControl& scenes, SceneObject& root, const E
     board_->brushColorImage = preview_;
 }
 
-void BoardHarness::Frame(PointerState pointer) {
+void BoardHarness::Frame(const PointerState& pointer) {
     last_ = pointer;
     engine_.RunFrame(pointer, options_.frameSeconds, drawer_);
 }
 
-void BoardHarness::FrameWith(PointerState pointer, std::vector<TouchPoint> touches) {
+void BoardHarness::FrameWith(const PointerState& pointer, std::vector<TouchPoint> touches) {
     last_ = pointer;
     engine_.RunFrame(pointer, touches, options_.frameSeconds, drawer_);
 }

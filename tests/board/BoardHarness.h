@@ -115,6 +115,10 @@ public:
     // BoardOptions::startInMenu: builds the menu and runs nothing).
     explicit BoardHarness(BoardOptions options = {});
     ~BoardHarness();
+    BoardHarness(const BoardHarness&) = delete;
+    BoardHarness& operator=(const BoardHarness&) = delete;
+    BoardHarness(BoardHarness&&) = delete;
+    BoardHarness& operator=(BoardHarness&&) = delete;
 
     ColoringBookManager& Board() { return *board_; }
     const ColoringBookManager& Board() const { return *board_; }
@@ -153,7 +157,7 @@ public:
     }
     void Stroke(float x0, float y0, float x1, float y1, int steps);
     // A frame with this pointer sample and these fingers.
-    void FrameWith(PointerState pointer, std::vector<TouchPoint> touches);
+    void FrameWith(const PointerState& pointer, std::vector<TouchPoint> touches);
     // Two fingers on a horizontal line through a centre, a distance apart: down together, `steps`
     // even moves of centre and distance, up together; the primary pointer stays up.
     void TwoFingers(Vec2 fromCentre, float fromDistance, Vec2 toCentre, float toDistance, int steps);
@@ -171,7 +175,7 @@ public:
     int Count(ByteColor color) const;
 
 private:
-    void Frame(PointerState pointer);
+    void Frame(const PointerState& pointer);
 
     void BuildScene(SceneControl& scenes, const EngineConfig& config);
     void BuildButtons(SceneControl& scenes, SceneObject& root, const EngineConfig& config);

@@ -125,6 +125,7 @@ TEST_P(BoardLayoutOn, EachGroupsPanelHoldsItsButtonsAndMeetsNoOtherPanelNorTheCa
 TEST_P(BoardLayoutOn, APickersChoicesLieOnTheCanvasApart) {
     for (const int count : {6, 12}) {
         std::vector<RectF> choices;
+        choices.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             choices.push_back(RectOf(layout_.Choice(i, count)));
         }

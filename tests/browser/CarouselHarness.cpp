@@ -109,7 +109,7 @@ void CarouselHarness::PlaceAt(float along) {
     ListRect().position = options_.axis == Axis::Row ? Vec2{along, 0.0f} : Vec2{0.0f, along};
 }
 
-void CarouselHarness::Frame(PointerState pointer) {
+void CarouselHarness::Frame(const PointerState& pointer) {
     engine_.RunFrame(pointer, options_.frameSeconds, drawer_);
 }
 

@@ -88,7 +88,7 @@ public:
     void Reload();
 
 private:
-    void Frame(PointerState pointer);
+    void Frame(const PointerState& pointer);
     void BuildScene(SceneControl& scenes);
     void BuildButtons(SceneControl& scenes, SceneObject& root);
 

@@ -46,7 +46,7 @@ protected:
 
     SceneControl& Scenes() { return *engine_.GetServices().scenes; }
     SceneObject& Find(std::string_view name) { return FindByName(engine_, name); }
-    void Frame(PointerState pointer = {}) { engine_.RunFrame(pointer, 1.0 / 60.0, drawer_); }
+    void Frame(const PointerState& pointer = {}) { engine_.RunFrame(pointer, 1.0 / 60.0, drawer_); }
     void Click(std::string_view name) { ClickByName(engine_, drawer_, name); }
     void OpenMenu() {
         engine_.LoadSceneNow(std::string(kMainSceneName));

@@ -38,7 +38,7 @@ public:
         Frame();
     }
 
-    void Frame(PointerState pointer = {}) { engine_.RunFrame(pointer, 1.0 / 60.0, drawer_); }
+    void Frame(const PointerState& pointer = {}) { engine_.RunFrame(pointer, 1.0 / 60.0, drawer_); }
     SceneObject* Sign() const { return engine_.GetServices().scenes->FindObject(kStorageWarningName); }
     Vec2 SignCentre() const { return engine_.GetServices().ui->ScreenRect(*Sign()).Center(); }
     bool SignShown() const { return Sign() != nullptr && Sign()->ActiveInHierarchy() && SignDrawn(); }

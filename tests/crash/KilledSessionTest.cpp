@@ -7,6 +7,7 @@
 // version. The seed (QUILLORY_CRASH_SEED, default 1) and the kills per lane (QUILLORY_CRASH_KILLS,
 // default 30) come from the environment; each lane is its own test, so the lanes run side by side.
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,14 @@ constexpr const char* kDump = "painted.png";
 
 int FromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
-    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+    if (text == nullptr || *text == '\0') {
+        return fallback;
+    }
+    // A value that is not a whole number is a mistake in the run's setup: the default is used.
+    const std::string_view digits(text);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc{} && end == digits.data() + digits.size() ? value : fallback;
 }
 
 std::string KeyOf(int lane, int picture) {

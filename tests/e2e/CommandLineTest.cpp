@@ -81,7 +81,7 @@ TEST_F(CommandLine, AnEndlessLineEndsTheRunAtItsFirstLine) {
 TEST_F(CommandLine, AFileSizeLimitGivesAWriteErrorNotASignal) {
     const std::string script = WriteScript("script.txt", "wait 60\nsound heard.wav\n");
     Bounds bounds;
-    bounds.limits[RLIMIT_FSIZE] = 16 * 1024; // bytes
+    bounds.limits[RLIMIT_FSIZE] = size_t{16} * 1024; // bytes
     const ProcessResult result = RunBounded(
         {"--headless", "--size", "320x180", "--data-dir", PathOf("data"), "--script", script}, bounds);
     EXPECT_EQ(result.status, 1) << Printed(result);

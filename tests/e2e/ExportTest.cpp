@@ -59,8 +59,10 @@ TEST_F(Export, WritesEveryStoredPictureWithTheCanvasPixelsAndThePageOverIt) {
         const bool line = page.rgba[i + 3] == 255;
         const std::vector<uint8_t> expected =
             line ? std::vector<uint8_t>{0, 0, 0, 255}
-                 : std::vector<uint8_t>(canvas.rgba.begin() + i, canvas.rgba.begin() + i + 4);
-        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), shown.rgba.begin() + i))
+                 : std::vector<uint8_t>(canvas.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                                        canvas.rgba.begin() + static_cast<std::ptrdiff_t>(i + 4));
+        ASSERT_TRUE(
+            std::equal(expected.begin(), expected.end(), shown.rgba.begin() + static_cast<std::ptrdiff_t>(i)))
             << "pixel " << i / 4;
         lines += line ? 1 : 0;
         red += !line && canvas.rgba[i] == 230 && canvas.rgba[i + 1] == 40 ? 1 : 0;

@@ -3,7 +3,7 @@
 // whatever the layout around the canvas.
 #pragma once
 
-#include <cstdio>
+#include <charconv>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
@@ -57,14 +57,20 @@ struct ShownCanvas {
             aimed += script.substr(at, mark - at);
             int column = 0;
             int row = 0;
-            int read = 0;
-            const std::string rest(script.substr(mark + 1, 24));
-            if (std::sscanf(rest.c_str(), "%d,%d%n", &column, &row, &read) != 2) {
+            const std::string_view rest = script.substr(mark + 1, 24);
+            const char* const first = rest.data();
+            const char* const last = rest.data() + rest.size();
+            const std::from_chars_result columnRead = std::from_chars(first, last, column);
+            const bool comma =
+                columnRead.ec == std::errc{} && columnRead.ptr != last && *columnRead.ptr == ',';
+            const std::from_chars_result rowRead =
+                comma ? std::from_chars(columnRead.ptr + 1, last, row) : columnRead;
+            if (!comma || rowRead.ec != std::errc{}) {
                 ADD_FAILURE() << "not a canvas pixel after @: " << rest;
                 return aimed;
             }
             aimed += At(column, row);
-            at = mark + 1 + static_cast<size_t>(read);
+            at = mark + 1 + static_cast<size_t>(rowRead.ptr - first);
         }
         return aimed + std::string(script.substr(at));
     }

@@ -14,7 +14,6 @@
 #include <grp.h>
 #include <map>
 #include <optional>
-#include <signal.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>

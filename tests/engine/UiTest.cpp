@@ -249,9 +249,9 @@ TEST_F(UiFixture, AButtonLooksPressedOnlyWhileTheFingerIsOnIt) {
     RecordingDrawer drawer;
     auto drawn = [&drawer] { return drawer.lists.back().items.front(); };
     struct Step {
-        const char* what;
+        const char* what = nullptr;
         PointerState pointer;
-        bool held;
+        bool held = false;
     };
     const Step steps[] = {{"pressed on it", Press(kOnButton), true},
                           {"held on it", Hold({65, 65}), true},

@@ -22,8 +22,8 @@ using Pixels = std::vector<uint8_t>;
 
 // A 4 x 2 outline page: a line down the middle, rows from the bottom.
 std::shared_ptr<Texture> SmallPage() {
-    Pixels bytes(4 * 2 * 4, 0);
-    for (const size_t pixel : {1, 2, 5, 6}) {
+    Pixels bytes(size_t{4} * 2 * 4, 0);
+    for (const size_t pixel : {size_t{1}, size_t{2}, size_t{5}, size_t{6}}) {
         bytes[pixel * 4 + 3] = 255; // opaque black
     }
     return std::make_shared<Texture>(4, 2, std::move(bytes));

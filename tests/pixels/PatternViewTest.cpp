@@ -41,10 +41,10 @@ TEST(PatternView, SamplesTheSameBytesAsTheFloatFormula) {
 }
 
 TEST(PatternView, ASquarePatternTilesFromTheCanvasOrigin) {
-    const std::vector<uint8_t> bytes(8 * 8 * 4);
+    const std::vector<uint8_t> bytes(size_t{8} * 8 * 4);
     const PatternView pattern = PatternView::FromColumns(bytes, 8, 8);
     for (const auto& [px, py] : {std::pair{3, 5}, std::pair{11, 5}, std::pair{3, 13}, std::pair{1019, 573}}) {
-        EXPECT_EQ(pattern.TexelIndex(px, py), size_t{(3 * 8 + 5) * 4}) << px << ", " << py;
+        EXPECT_EQ(pattern.TexelIndex(px, py), (size_t{3} * 8 + 5) * 4) << px << ", " << py;
     }
 }
 

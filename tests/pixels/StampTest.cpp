@@ -36,7 +36,7 @@ class StickerPlacement : public ::testing::TestWithParam<PlacementCase> {};
 // A 40 x 40 opaque sticker (brush size 8) on the blank sheet covers exactly 40 x 40 pixels here.
 TEST_P(StickerPlacement, CoversTheSquareThePlacementGives) {
     const PlacementCase& c = GetParam();
-    const std::vector<uint8_t> sticker(40 * 40 * 4, 7);
+    const std::vector<uint8_t> sticker(size_t{40} * 40 * 4, 7);
     Picture sheet = Flat(kSheetWidth, kSheetHeight, kSheet);
     DrawStickerStamp(sheet.View(), {sticker, 40, 40}, c.px, c.py);
     int covered = 0;
@@ -101,8 +101,8 @@ class OversizeStamp : public ::testing::TestWithParam<OversizeCase> {};
 TEST_P(OversizeStamp, IsClippedToTheCanvas) {
     const OversizeCase& c = GetParam();
     constexpr size_t kGuard = 64;
-    std::vector<uint8_t> buffer(kGuard + 4 * 4 * 4 + kGuard, 0xAB);
-    const PictureView canvas{std::span<uint8_t>(buffer).subspan(kGuard, 4 * 4 * 4), 4, 4};
+    std::vector<uint8_t> buffer(kGuard + size_t{4} * 4 * 4 + kGuard, 0xAB);
+    const PictureView canvas{std::span<uint8_t>(buffer).subspan(kGuard, size_t{4} * 4 * 4), 4, 4};
     const std::vector<uint8_t> stamp = NumberedStamp(6);
     DrawStickerStamp(canvas, {stamp, 6, 6}, c.px, c.py);
     for (size_t i = 0; i < kGuard; ++i) {
@@ -138,7 +138,7 @@ TEST(Spray, PaintsInsideTheLockOnlyWithOneDrawPerPaintedPixel) {
                              "11...",
                              "11111"}, kLock);
     // clang-format on
-    std::vector<uint8_t> shape(3 * 3 * 4, 255);
+    std::vector<uint8_t> shape(size_t{3} * 3 * 4, 255);
     shape[(1 * 3 + 1) * 4 + 3] = 0; // a transparent centre does not paint, nor draw
     ScriptedRandom random({1, 0});
     const ByteColor paint{0, 0, 200, 128};

@@ -7,7 +7,6 @@
 #include <functional>
 #include <grp.h>
 #include <optional>
-#include <signal.h>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -67,6 +66,8 @@ public:
     }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
+    ChildProcess(ChildProcess&&) = delete;
+    ChildProcess& operator=(ChildProcess&&) = delete;
 
     // Either side: one line to the other.
     void Say(std::string_view line) const {

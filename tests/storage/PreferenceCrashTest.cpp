@@ -2,8 +2,8 @@
 // large entries and is killed with SIGKILL; the store it leaves must open with every entry at one
 // and the same generation, the last one flushed or the one being flushed when it died.
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>

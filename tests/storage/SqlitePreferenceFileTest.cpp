@@ -41,7 +41,7 @@ std::vector<ValueCase> ValueCases() {
         {"Largest", "ColoringList", INT_MAX},
         {"EmptyString", "empty", std::string()},
         {"ShortString", "name", std::string("Quillory")},
-        {"BinaryWithNul", "binary", std::string("\0\xff\xfe not UTF-8 \0", 16)},
+        {"BinaryWithNul", "binary", std::string("\0\xff\xfe not UTF-8 \0\0", 16)},
         {"UnicodeKey", "Malbuch-\xc3\xbc-3", std::string("Bl\xc3\xa4tter")},
         {"WhiteCanvasRecord", "ColoringList0", EncodeBase64(samples::Sheet{}.pixels)},
         {"BusyCanvasRecord", "ColoringList1", EncodeBase64(samples::BusyPicture().pixels)},

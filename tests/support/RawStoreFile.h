@@ -29,13 +29,14 @@ struct RawRow {
 
 class RawStoreFile {
 public:
-    explicit RawStoreFile(const std::string& path) {
-        ok_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-              SQLITE_OK;
-    }
+    explicit RawStoreFile(const std::string& path)
+        : ok_(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+              SQLITE_OK) {}
     ~RawStoreFile() { sqlite3_close_v2(db_); }
     RawStoreFile(const RawStoreFile&) = delete;
     RawStoreFile& operator=(const RawStoreFile&) = delete;
+    RawStoreFile(RawStoreFile&&) = delete;
+    RawStoreFile& operator=(RawStoreFile&&) = delete;
 
     // Runs statements without parameters; the first column of the last row seen is the result.
     std::string Run(std::string_view sql) {

@@ -21,6 +21,8 @@ public:
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder(TempFolder&&) = delete;
+    TempFolder& operator=(TempFolder&&) = delete;
     const std::string& Path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const {
         return std::filesystem::path(path_) / name;
