@@ -33,7 +33,7 @@ public:
 
 private:
     static constexpr size_t kPixels = 64;
-    uint8_t bytes_[kPixels * 4];
+    uint8_t bytes_[kPixels * 4]{}; // then filled with the pixel by the constructor
 };
 
 } // namespace
