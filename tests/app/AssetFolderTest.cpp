@@ -23,6 +23,10 @@ struct LookupCase {
     std::string error;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AssetFolderLookup : public ::testing::TestWithParam<LookupCase> {
 protected:
     std::string Rooted(const std::string& text) const {

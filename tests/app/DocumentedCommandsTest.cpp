@@ -133,6 +133,10 @@ struct DocumentCase {
     std::vector<std::string> (*actual)();
 };
 
+void PrintTo(const DocumentCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DocumentedCommands : public ::testing::TestWithParam<DocumentCase> {};
 
 TEST_P(DocumentedCommands, MatchTheProgram) {

@@ -15,6 +15,10 @@ struct EchoCase {
     std::string expected;
 };
 
+void PrintTo(const EchoCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Echoed : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(Echoed, IsCutAndPrintable) {

@@ -130,6 +130,10 @@ struct Accepted {
     std::vector<double> numbers; // the Number arguments of its one command, in order
 };
 
+void PrintTo(const Accepted& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScriptAccepted : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(ScriptAccepted, GivesOneCommandWithThesePositions) {
@@ -194,6 +198,10 @@ struct EndlessCase {
     std::string message;
     size_t mostRead; // characters
 };
+
+void PrintTo(const EndlessCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EndlessScript : public ::testing::TestWithParam<EndlessCase> {};
 

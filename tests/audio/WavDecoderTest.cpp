@@ -27,6 +27,10 @@ struct SilentFile {
     int channels;
 };
 
+void PrintTo(const SilentFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SilentWav : public ::testing::TestWithParam<SilentFile> {
 protected:
     std::string Write() const {

@@ -104,6 +104,10 @@ struct TouchCase {
     std::vector<std::string> expected;            // each frame's touches, "<phase><id> x,y" apart
 };
 
+void PrintTo(const TouchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string Describe(const std::vector<TouchPoint>& touches) {
     std::ostringstream out;
     for (const TouchPoint& touch : touches) {

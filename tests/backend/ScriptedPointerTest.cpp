@@ -34,6 +34,10 @@ struct Sent {
     Vec2 seen;
 };
 
+void PrintTo(const Sent& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PointerSentAnywhere : public ::testing::TestWithParam<Sent> {};
 
 TEST_P(PointerSentAnywhere, ReachesTheEngineWithinReach) {

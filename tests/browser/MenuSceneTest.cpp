@@ -204,6 +204,10 @@ struct TileCase {
     const char* expectedId;
 };
 
+void PrintTo(const TileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MenuTile : public MenuScenes, public ::testing::WithParamInterface<TileCase> {};
 
 TEST_P(MenuTile, OpensTheBoardOnItsPicture) {

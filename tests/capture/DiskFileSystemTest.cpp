@@ -57,6 +57,10 @@ struct UmaskCase {
     mode_t umask;
 };
 
+void PrintTo(const UmaskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CaptureMode : public ::testing::TestWithParam<UmaskCase> {};
 
 TEST_P(CaptureMode, IsReadAndWriteForTheOwnerOnly) {
@@ -86,6 +90,10 @@ struct PartCase {
     // Puts something under the part's name before the write; `elsewhere` is a file outside it.
     std::function<void(const std::filesystem::path& part, const std::filesystem::path& elsewhere)> plant;
 };
+
+void PrintTo(const PartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LeftoverPart : public ::testing::TestWithParam<PartCase> {};
 

@@ -39,6 +39,10 @@ struct UnreadableScript {
     std::string reason; // the system's
 };
 
+void PrintTo(const UnreadableScript& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UnreadableScripts : public E2eSession, public ::testing::WithParamInterface<UnreadableScript> {};
 
 TEST_P(UnreadableScripts, ExitOneWithOneLineSayingWhy) {

@@ -68,6 +68,10 @@ struct FootprintCase {
     size_t pixels;
 };
 
+void PrintTo(const FootprintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FootprintSize : public ::testing::TestWithParam<FootprintCase> {};
 
 TEST_P(FootprintSize, CountsThePixelsStrictlyInsideTheCircle) {
@@ -167,6 +171,10 @@ struct MarkerCase {
     int settlesAt;               // where repeated blends leave it
     int alphaAfter;
 };
+
+void PrintTo(const MarkerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MarkerSequence : public ::testing::TestWithParam<MarkerCase> {};
 

@@ -18,6 +18,10 @@ struct LineCase {
     Points dabs;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 Points Horizontal(int from, int to, int step) {
     Points points;
     for (int x = from; x <= to; x += step) {

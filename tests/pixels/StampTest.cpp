@@ -31,6 +31,10 @@ struct PlacementCase {
     int bottom; // first covered canvas row
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class StickerPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
 // A 40 x 40 opaque sticker (brush size 8) on the blank sheet covers exactly 40 x 40 pixels here.
@@ -94,6 +98,10 @@ struct OversizeCase {
     int left; // canvas column of stamp column 0 (negative: clipped)
     int bottom;
 };
+
+void PrintTo(const OversizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OversizeStamp : public ::testing::TestWithParam<OversizeCase> {};
 

@@ -72,6 +72,10 @@ struct CrashCase {
     int microsecondsInFlush; // then lets the next flush run this long before killing
 };
 
+void PrintTo(const CrashCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PreferenceCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(PreferenceCrash, KillDuringAFlushLeavesEveryEntryAtOneFlushedGeneration) {

@@ -33,6 +33,10 @@ struct ValueCase {
     PreferenceValue value;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<ValueCase> ValueCases() {
     return {
         {"Zero", "Theme", 0},

@@ -253,6 +253,10 @@ struct UmaskCase {
     mode_t umask;
 };
 
+void PrintTo(const UmaskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class OwnerOnly : public ::testing::TestWithParam<UmaskCase> {};
 
 TEST_P(OwnerOnly, AFreshFolderIs0700AndItsFiles0600WhateverTheUmask) {

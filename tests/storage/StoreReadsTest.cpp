@@ -56,6 +56,10 @@ struct RowCase {
     size_t cap = kCap;
 };
 
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<RowCase> RowCases() {
     const std::string atCap(kCap, 'A');
     return {
