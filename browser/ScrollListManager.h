@@ -89,6 +89,10 @@ public:
     void ForwardButtonPressed();
     void LoadGame(int index);
 
+    // A new tile size and spacing (a change of screen size): the strip is laid out again and the
+    // centred tile stays centred.
+    void Resize(Vec2 cell, float newSpacing);
+
     // The picture key of the centred tile.
     std::string CurrentPictureKey() const { return PictureKey(currentCharacter); }
     // A picture that is no longer stored: its thumbnail leaves the class's cache and its tiles.
