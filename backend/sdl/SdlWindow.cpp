@@ -73,7 +73,19 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::MeasurePixels() {
     SDL_GetWindowSize(window_, &pixels_.windowWidth, &pixels_.windowHeight);
-    if (SDL_GetRendererOutputSize(renderer_, &pixels_.drawableWidth, &pixels_.drawableHeight) != 0) {
+    // With a texture bound as the target, SDL reports the texture's size, not the window's: the
+    // drawer leaves its frame texture bound between frames (after a capture, or a frame that did not
+    // change), so the target is set aside while the window is measured.
+    SDL_Texture* bound = SDL_GetRenderTarget(renderer_);
+    if (bound != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    const int measured =
+        SDL_GetRendererOutputSize(renderer_, &pixels_.drawableWidth, &pixels_.drawableHeight);
+    if (bound != nullptr) {
+        SDL_SetRenderTarget(renderer_, bound);
+    }
+    if (measured != 0) {
         pixels_.drawableWidth = pixels_.windowWidth;
         pixels_.drawableHeight = pixels_.windowHeight;
     }
