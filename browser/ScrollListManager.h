@@ -73,9 +73,9 @@ private:
     std::shared_ptr<const bool> lifeToken = std::make_shared<const bool>(true);
     // Keys whose records are still to be read, nearest tile first.
     std::deque<std::string> recordsToRead;
-    // Records read and decoding at once: the centred tile and its two neighbours. Each arriving
-    // thumbnail reads the next record, so copying records out of the store costs the main thread
-    // at most this many per frame (a record is about 3 MB).
+    // Values read and decoding at once: the centred tile and its two neighbours. Each arriving
+    // thumbnail reads the next one, so copying them out of the store costs the main thread at most
+    // this many per frame (a thumbnail is 147 KB; a record of an earlier version about 3 MB).
     static constexpr int kRecordsInFlight = 3;
 
 public:
@@ -148,9 +148,11 @@ private:
     void LoadAllTexture();
     // What the tile shows now; a record that must be decoded is queued for reading.
     std::shared_ptr<Sprite> LoadImage(std::string_view key, bool update);
-    // Reads the next queued record and hands it to background work to decode.
+    // Reads the next queued picture's thumbnail (its whole record when it has none) and hands it
+    // to background work to decode.
     void ReadNextRecord();
-    void DecodeThumbnail(std::string key, std::string record);
+    // `reduction`: kThumbnailReduction for a stored thumbnail, 1 for a whole record.
+    void DecodeThumbnail(std::string key, std::string value, int reduction);
     // The tile indices, the current tile first, then outwards: what the child sees first decodes first.
     std::vector<int> TilesNearestFirst() const;
     // A decoded thumbnail (or none, for a bad record) on the tiles of `key`, if they still live.

@@ -1,9 +1,11 @@
 // Tile thumbnails from the stored pictures, kept in the class's cache for the whole run, and the
 // hand-over to the board when a tile is clicked. Only the picture that was open last is decoded
-// again at every set-up: the board may have changed it; every other record is read once a run.
-// Records are read here, on the main thread (the preference store is not thread-safe), a few at a
+// again at every set-up: the board may have changed it; every other one is read once a run.
+// A tile reads the small thumbnail the board stores beside its record, never the record itself;
+// only a record of an earlier version, stored without one, is read whole and shown at full size.
+// Values are read here, on the main thread (the preference store is not thread-safe), a few at a
 // time; decoding runs as background work, and its completion makes the thumbnail on the main
-// thread and reads the next record.
+// thread and reads the next one.
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -23,23 +25,33 @@ namespace {
 constexpr std::string_view kPaintScene = "PaintScene";
 constexpr float kThumbnailPixelsPerUnit = 100.0f;
 
-// Runs on a worker: the record's canvas bytes, or none when it is not a record of `size` bytes.
-std::vector<uint8_t> DecodeRecord(std::string_view record, size_t size) {
+// What a tile's value is read as: the thumbnail stored beside the record, or the whole record.
+enum class Stored { Thumbnail, WholeRecord };
+
+size_t RgbaBytes(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+// Runs on a worker: the value's pixels, or none when it is not one of `size` bytes.
+std::vector<uint8_t> DecodeStored(std::string_view value, Stored stored, size_t size) {
     std::vector<uint8_t> pixels(size);
-    if (!DecodePictureRecord(record, pixels)) {
+    const bool decoded = stored == Stored::Thumbnail ? DecodeThumbnailRecord(value, pixels)
+                                                     : DecodePictureRecord(value, pixels);
+    if (!decoded) {
         return {};
     }
     return pixels;
 }
 
-std::shared_ptr<Sprite> MakeThumbnail(std::vector<uint8_t> pixels, int width, int height) {
+// A reduced thumbnail keeps the sprite's size in world units: fewer pixels to the unit.
+std::shared_ptr<Sprite> MakeThumbnail(std::vector<uint8_t> pixels, int width, int height, int reduction) {
     auto texture =
         std::make_shared<Texture>(width, height, std::move(pixels), PixelFormat::Rgba8, Mipmaps::None);
     texture->SetFilter(FilterMode::Point);
     texture->SetWrap(WrapMode::Clamp);
     texture->Commit();
     auto sprite = Sprite::Whole(std::move(texture), {0.0f, 0.0f});
-    sprite->pixelsPerUnit = kThumbnailPixelsPerUnit;
+    sprite->pixelsPerUnit = kThumbnailPixelsPerUnit / static_cast<float>(reduction);
     return sprite;
 }
 
@@ -92,31 +104,40 @@ void ScrollListManager::ReadNextRecord() {
     while (!recordsToRead.empty()) {
         std::string key = std::move(recordsToRead.front());
         recordsToRead.pop_front();
-        if (preferences.HasKey(key)) {
-            std::string record = preferences.GetString(key);
-            DecodeThumbnail(std::move(key), std::move(record));
-            return;
+        if (!preferences.HasKey(key)) {
+            continue;
         }
+        if (const std::string thumbnailKey = ThumbnailKeyOf(key); preferences.HasKey(thumbnailKey)) {
+            std::string thumbnail = preferences.GetString(thumbnailKey);
+            DecodeThumbnail(std::move(key), std::move(thumbnail), kThumbnailReduction);
+        } else {
+            DecodeThumbnail(std::move(key), preferences.GetString(key), 1);
+        }
+        return;
     }
 }
 
-void ScrollListManager::DecodeThumbnail(std::string key, std::string record) {
-    const size_t size = static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight) * 4;
-    auto decode = [record = std::move(record), size] { return DecodeRecord(record, size); };
+void ScrollListManager::DecodeThumbnail(std::string key, std::string value, int reduction) {
+    const Stored stored = reduction == 1 ? Stored::WholeRecord : Stored::Thumbnail;
+    const int width = stored == Stored::Thumbnail ? ThumbnailSide(texWidth) : texWidth;
+    const int height = stored == Stored::Thumbnail ? ThumbnailSide(texHeight) : texHeight;
+    auto decode = [value = std::move(value), stored, size = RgbaBytes(width, height)] {
+        return DecodeStored(value, stored, size);
+    };
     // The completion may run after this carousel is gone: it reaches the class's cache through its
     // static slot and the tiles only through a live token.
     auto deliver = [this, key = std::move(key), life = std::weak_ptr<const bool>(lifeToken),
-                    cache = &ThumbnailCache(), services = &Platform(), width = texWidth,
-                    height = texHeight](std::vector<uint8_t> pixels) {
+                    cache = &ThumbnailCache(), services = &Platform(), width, height,
+                    reduction](std::vector<uint8_t> pixels) {
         std::shared_ptr<Sprite> sprite;
         if (pixels.empty()) {
             if (services->log != nullptr) {
-                services->log->Warning("the stored picture '" + key + "' is not a " + std::to_string(width) +
-                                       " x " + std::to_string(height) +
-                                       " picture; its tile shows no thumbnail");
+                services->log->Warning(
+                    "the stored picture '" + key + "' is not a " + std::to_string(width * reduction) + " x " +
+                    std::to_string(height * reduction) + " picture; its tile shows no thumbnail");
             }
         } else {
-            sprite = MakeThumbnail(std::move(pixels), width, height);
+            sprite = MakeThumbnail(std::move(pixels), width, height, reduction);
             if (*cache != nullptr) {
                 (*cache)->insert_or_assign(key, sprite);
             }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ColoringBookManager.h"
+#include "pixels/PictureRecord.h"
 #include "tests/browser/CarouselHarness.h"
 #include "tests/support/CasePrinting.h"
 
@@ -98,6 +99,54 @@ TEST_F(RedAndBlueStored, ReturningDecodesOnlyTheOpenPicture) {
     h.Reload();
     EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 3) << "the open picture is read at every set-up";
     EXPECT_EQ(h.Preferences().ReadsOf("ColoringList0"), 1);
+}
+
+// Pictures as the board stores them now: the record and the thumbnail beside it. A tile reads the
+// thumbnail alone, a quarter of the sheet on each side, shown at the same size in world units.
+class SavedWithThumbnails : public ::testing::Test {
+protected:
+    SavedWithThumbnails() {
+        for (const auto& [key, colour] :
+             {std::pair{"ColoringList0", kRed}, std::pair{"ColoringList3", kBlue}}) {
+            const pictures::Picture canvas = pictures::Flat(kThumbnailWidth, kThumbnailHeight, colour);
+            // The record itself is no picture at all: a tile that read it would show none.
+            stored.entries[key] = std::string("not read by the menu");
+            stored.entries[ThumbnailKeyOf(key)] = EncodeThumbnailRecord(canvas.View());
+        }
+    }
+    CarouselOptions Options() {
+        CarouselOptions options;
+        options.stored = &stored;
+        return options;
+    }
+    StoredPreferences stored;
+};
+
+TEST_F(SavedWithThumbnails, ATileShowsTheStoredThumbnailAndNeverReadsTheRecord) {
+    CarouselHarness h(Options());
+    h.Idle();
+    const std::shared_ptr<Sprite>& sprite = h.TileImage(3).sprite;
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(pictures::SamePicture(pictures::PictureOf(std::as_const(*sprite->texture).View()),
+                                      pictures::Flat(kThumbnailWidth / 4, kThumbnailHeight / 4, kBlue)));
+    EXPECT_EQ(sprite->texture->Filter(), FilterMode::Point);
+    EXPECT_FLOAT_EQ(sprite->rect.width / sprite->pixelsPerUnit, 1024.0f / 100.0f)
+        << "the same size as before";
+    EXPECT_FLOAT_EQ(sprite->rect.height / sprite->pixelsPerUnit, 576.0f / 100.0f);
+    EXPECT_NE(h.TileImage(0).sprite, nullptr);
+    EXPECT_EQ(h.TileImage(1).sprite, nullptr);
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 0);
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList0"), 0);
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3.thumbnail"), 1);
+}
+
+TEST_F(SavedWithThumbnails, ADeletedPictureWithItsThumbnailEmptiedShowsNone) {
+    stored.entries["ColoringList3"] = std::string();
+    stored.entries["ColoringList3.thumbnail"] = std::string();
+    CarouselHarness h(Options());
+    h.Idle();
+    EXPECT_EQ(h.TileImage(3).sprite, nullptr);
+    EXPECT_NE(h.TileImage(0).sprite, nullptr);
 }
 
 TEST(Thumbnail, TheVariantKeepsACacheOfItsOwn) {
