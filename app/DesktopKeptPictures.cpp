@@ -1,7 +1,7 @@
 #include "app/DesktopKeptPictures.h"
 
 #include "backend/services/PngFiles.h"
-#include "pixels/PictureRecord.h"
+#include "board/PictureEntries.h"
 #include "scenes/MainScene.h"
 
 namespace quillory {
@@ -60,11 +60,7 @@ bool DesktopKeptPictures::Delete(std::string_view key) {
     if (!services_->preferences->HasKey(key)) {
         return true; // nothing stored, nothing to forget
     }
-    // The thumbnail beside it goes in the same flush, so no tile shows a picture that is gone.
-    if (const std::string thumbnail = ThumbnailKeyOf(key); services_->preferences->HasKey(thumbnail)) {
-        services_->preferences->SetString(thumbnail, {});
-    }
-    services_->preferences->SetString(key, {});
+    ClearPictureEntries(*services_->preferences, key);
     return services_->preferences->Flush();
 }
 

@@ -7,20 +7,24 @@
 // pictures, one for a return. Pictures come from memory ("memory") or from the PNG files as the
 // app loads them ("png"), which adds the pages' and icons' decoding to every menu visit.
 //
-// Thumbnails are decoded as background work, a few records read ahead at a time, so the first
-// frame is only the main thread's share. BM_MenuUntilThumbnailsShown follows the visit on, frames
-// paced at 60 Hz as a window's are, until every stored picture shows: how many frames that takes,
+// Thumbnails are decoded as background work, a few read ahead at a time, so the first frame is
+// only the main thread's share. The stored pictures are as a run leaves them (each record with the
+// thumbnail a menu visit made of it), or Base64 records of earlier versions where a label says so.
+// BM_MenuFirstFrame/vs_empty pairs the first frame with 24 pictures and with none in every
+// iteration; BM_MenuPeakMemory measures a visit's peak memory in a process of its own over real
+// SQLite stores; both report "figure", "reference" and "ratio". BM_MenuUntilThumbnailsShown follows the visit
+// on, frames paced at 60 Hz as a window's are, until every stored picture shows: how many frames that takes,
 // and the main thread's work in them (reading records, making textures, drawing what arrived).
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -35,6 +39,7 @@
 #include "engine/Engine.h"
 #include "engine/PreferenceCache.h"
 #include "pixels/Base64.h"
+#include "pixels/PictureRecord.h"
 #include "scenes/Content.h"
 #include "scenes/MainScene.h"
 #include "tests/browser/ScrollListManagerProbe.h"
@@ -71,8 +76,8 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
 
-// How the stored pictures were written: as the board writes them now (a record and a thumbnail
-// beside it), or as earlier versions did (Base64 text alone).
+// How the stored pictures were written: as the board writes them now, with the thumbnail an
+// earlier menu visit made of each stored beside it, or as earlier versions did (Base64 text alone).
 enum class Records { Current, EarlierBase64 };
 
 // A painted canvas: a white sheet with a coloured band, different for every picture.
@@ -98,7 +103,12 @@ void StorePictures(PreferenceStore& store, int count, Records records) {
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> canvas = Canvas(i);
         if (records == Records::Current) {
-            SetPictureEntries(store, PictureKeyOf(i), {canvas, 1024, 576});
+            const std::string key = PictureKeyOf(i);
+            SetPictureEntries(store, key, {canvas, 1024, 576});
+            std::vector<uint8_t> thumbnail(kThumbnailBytes / 16);
+            ReduceToThumbnail({canvas, 1024, 576}, thumbnail);
+            store.SetString(ThumbnailKeyOf(key),
+                            EncodeThumbnailRecord(thumbnail, store.GetInt(SavesKeyOf(key))));
         } else {
             store.SetString(PictureKeyOf(i), EncodeBase64(canvas));
         }
@@ -394,12 +404,26 @@ BENCHMARK(BM_DecodeThumbnail)->Unit(benchmark::kMillisecond);
 BENCHMARK(bench::MemcpyBenchmark)->Name("BM_MemcpyThumbnail")->Arg(int64_t(kThumbnailBytes));
 
 // Peak memory of a menu visit, measured in a process of its own (a peak only grows): the program
-// runs itself with kPeakChild, a store folder and a picture count; the child opens the store as
-// the app does, shows the menu until every stored picture's thumbnail is in, and ends.
+// runs itself with kPeakChild, a store folder, a picture count and a file; the child opens the
+// store as the app does, shows the menu until every stored picture's thumbnail is in, and writes
+// its own peak (VmHWM, which starts afresh with the program, unlike the peak the parent's
+// resource usage would tell) into the file.
 constexpr std::string_view kPeakChild = "--menu-peak-child";
 constexpr int kFramesAtLeast = 30;
 
-int RunPeakChild(const std::string& folder, int stored) {
+// This process's peak resident memory in KiB, 0 when unknown.
+long PeakKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+int RunPeakChild(const std::string& folder, int stored, const std::string& output) {
     ZstdCompressor zstd;
     MenuSession session(std::make_unique<SqlitePreferenceFile>(folder, zstd, nullptr), Pictures::Memory);
     if (!session.Ready()) {
@@ -410,27 +434,30 @@ int RunPeakChild(const std::string& folder, int stored) {
     for (int frame = 0; frame < kFramesAtLeast || session.ThumbnailsShown() < stored; ++frame) {
         session.NextFrame();
     }
+    std::ofstream(output) << PeakKib() << "\n";
     return 0;
 }
 
 // The child's peak resident memory in MiB; negative when it failed.
 double PeakOfChild(const std::string& folder, int stored) {
-    const std::string count = std::to_string(stored);
     std::string self = "/proc/self/exe";
     std::string flag(kPeakChild);
     std::string where = folder;
-    std::string pictures = count;
-    char* argv[] = {self.data(), flag.data(), where.data(), pictures.data(), nullptr};
+    std::string pictures = std::to_string(stored);
+    std::string output = folder + "-peak.txt";
+    char* argv[] = {self.data(), flag.data(), where.data(), pictures.data(), output.data(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
         return -1.0;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return -1.0;
     }
-    return double(usage.ru_maxrss) / 1024.0; // KiB on Linux
+    long kib = 0;
+    std::ifstream(output) >> kib;
+    std::filesystem::remove(output);
+    return kib > 0 ? double(kib) / 1024.0 : -1.0;
 }
 
 // Figure: the peak of a first menu visit with 24 pictures stored as the board writes them; the
@@ -469,8 +496,8 @@ BENCHMARK(BM_MenuPeakMemory)
 } // namespace quillory
 
 int main(int argc, char** argv) {
-    if (argc == 4 && argv[1] == quillory::kPeakChild) {
-        return quillory::RunPeakChild(argv[2], std::atoi(argv[3]));
+    if (argc == 5 && argv[1] == quillory::kPeakChild) {
+        return quillory::RunPeakChild(argv[2], std::atoi(argv[3]), argv[4]);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,8 +1,10 @@
-// Saving a picture: one record of 3,145,728 Base64 characters set and flushed into the SQLite
-// store holding 1 or 30 other pictures, compressed (as the app does) and, as the reference, the
-// same value written uncompressed into the same kind of store; counters give the on-disk bytes
-// per picture and the cost in memcpy times of the record. Also Base64 encode and decode beside a
-// memcpy of the canvas, and opening a store of 31 pictures (bench_startup measures start-up).
+// Saving a picture: one record of 3,145,728 Base64 characters (the form of earlier versions) set
+// and flushed into the SQLite store holding 1 or 30 other pictures, compressed and, as the
+// reference, the same value written uncompressed into the same kind of store; counters give the
+// on-disk bytes per picture and the cost in memcpy times of the record. Also Base64 encode and
+// decode beside a memcpy of the canvas, and opening a store of 31 pictures (bench_startup measures start-up).
+// BM_SaveHome/vs_zstd_blob is the save as the board makes it now beside the least a durable save
+// of the canvas costs; it reports "figure", "reference" and "ratio".
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "board/PictureEntries.h"
 #include "engine/PreferenceCache.h"
 #include "pixels/Base64.h"
+#include "pixels/PictureRecord.h"
 #include "tests/support/SampleCanvases.h"
 
 namespace quillory {
@@ -155,6 +158,20 @@ void BM_OpenStore(benchmark::State& state) {
     timing.Report(state);
 }
 BENCHMARK(BM_OpenStore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The thumbnail a save makes, beside a memcpy of the canvas.
+void BM_ReduceToThumbnail(benchmark::State& state) {
+    const samples::Sheet sheet = samples::BusyPicture();
+    std::vector<uint8_t> thumbnail(size_t(ThumbnailSide(sheet.width)) * size_t(ThumbnailSide(sheet.height)) *
+                                   4);
+    bench::BesideMemcpy timing(sheet.pixels.size());
+    for (auto _ : state) {
+        timing.Time([&] { ReduceToThumbnail({sheet.pixels, sheet.width, sheet.height}, thumbnail); });
+        benchmark::ClobberMemory();
+    }
+    timing.Report(state);
+}
+BENCHMARK(BM_ReduceToThumbnail)->Unit(benchmark::kMicrosecond);
 
 void BM_Base64Encode(benchmark::State& state) {
     const std::vector<uint8_t> canvas = samples::BusyPicture().pixels;

@@ -1,6 +1,6 @@
-// The stored picture: the canvas as a tagged record under the picture key and its thumbnail beside
-// it, written together by the home button and the autosave, and read once when the board is set
-// up. Records in the Base64 form of earlier versions still open.
+// The stored picture: the canvas as a tagged record under the picture key and the count of its
+// saves beside it, written together by the home button and the autosave, and read once when the
+// board is set up. Records in the Base64 form of earlier versions still open.
 #include "board/ColoringBookManager.h"
 #include "board/PictureEntries.h"
 #include "pixels/PictureRecord.h"
@@ -8,9 +8,23 @@
 
 namespace quillory {
 
+namespace {
+
+void CountSave(PreferenceStore& preferences, std::string_view key) {
+    const std::string saves = SavesKeyOf(key);
+    preferences.SetInt(saves, NextSaves(preferences.GetInt(saves, 0)));
+}
+
+} // namespace
+
 void SetPictureEntries(PreferenceStore& preferences, std::string_view key, ConstPictureView canvas) {
-    preferences.SetString(ThumbnailKeyOf(key), EncodeThumbnailRecord(canvas));
     preferences.SetString(key, EncodePictureRecord(canvas.bytes.first(canvas.ByteCount())));
+    CountSave(preferences, key);
+}
+
+void ClearPictureEntries(PreferenceStore& preferences, std::string_view key) {
+    preferences.SetString(key, {});
+    CountSave(preferences, key);
 }
 
 void ColoringBookManager::SaveImage(const std::string& key) {

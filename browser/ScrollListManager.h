@@ -31,6 +31,9 @@
 
 namespace quillory {
 
+// Where a tile's thumbnail comes from: the one stored beside the record, or the record itself.
+enum class ThumbnailSource { Stored, Record };
+
 class ScrollListManager : public Component {
 public:
     // Picture key to thumbnail; transparent, so a key can be looked up as a string_view.
@@ -75,7 +78,7 @@ private:
     std::deque<std::string> recordsToRead;
     // Values read and decoding at once: the centred tile and its two neighbours. Each arriving
     // thumbnail reads the next one, so copying them out of the store costs the main thread at most
-    // this many per frame (a thumbnail is 147 KB; a record of an earlier version about 3 MB).
+    // this many per frame (a thumbnail is 147 KB; a record 2.4 MB, of an earlier version 3 MB).
     static constexpr int kRecordsInFlight = 3;
 
 public:
@@ -148,11 +151,12 @@ private:
     void LoadAllTexture();
     // What the tile shows now; a record that must be decoded is queued for reading.
     std::shared_ptr<Sprite> LoadImage(std::string_view key, bool update);
-    // Reads the next queued picture's thumbnail (its whole record when it has none) and hands it
-    // to background work to decode.
+    // Reads the next queued picture's thumbnail (its whole record when it has none of the last
+    // save) and hands it to background work to decode.
     void ReadNextRecord();
-    // `reduction`: kThumbnailReduction for a stored thumbnail, 1 for a whole record.
-    void DecodeThumbnail(std::string key, std::string value, int reduction);
+    // `value`: the stored thumbnail or the whole record, as `source` says; `saves`: the count of
+    // the record's saves, which a thumbnail made of it keeps.
+    void DecodeThumbnail(std::string key, std::string value, int saves, ThumbnailSource source);
     // The tile indices, the current tile first, then outwards: what the child sees first decodes first.
     std::vector<int> TilesNearestFirst() const;
     // A decoded thumbnail (or none, for a bad record) on the tiles of `key`, if they still live.

@@ -1,6 +1,9 @@
-// The saved picture record, stored under the picture key, and its thumbnail, stored beside it
-// under ThumbnailKeyOf(key). The board writes both in one flush; the carousel reads the thumbnail
-// alone, so a menu visit never holds a whole canvas per tile.
+// The saved picture record, stored under the picture key, with two entries beside it: how many
+// times the board saved it (an integer under SavesKeyOf(key), written in the same flush) and a
+// thumbnail under ThumbnailKeyOf(key), which the carousel makes from the record once and stores
+// for the next visits. A thumbnail names the save it was made from, so one that a later save
+// outdated is never shown: a save stays the record and a number, and a menu visit reads a small
+// picture per tile instead of a whole canvas.
 //
 // A record is a four-byte tag and the raw canvas bytes (RGBA, row 0 at the bottom): the store
 // compresses it, so it needs no text form. Records written before the tag existed are one line
@@ -20,7 +23,7 @@ namespace quillory {
 
 // A thumbnail is the canvas reduced by this factor on each side, each pixel the mean of its block.
 inline constexpr int kThumbnailReduction = 4;
-// The tag in front of the bytes of a record or a thumbnail.
+// The tag in front of the bytes of a record.
 inline constexpr size_t kRecordTagBytes = 4;
 
 std::string EncodePictureRecord(std::span<const uint8_t> canvas);
@@ -33,15 +36,20 @@ bool DecodePictureRecord(std::string_view record, std::span<uint8_t> canvas);
 // Whether the record is in the Base64 form of the records written before the tag.
 bool IsBase64PictureRecord(std::string_view record);
 
-// The key of the thumbnail stored beside the record under `pictureKey`.
+// The keys of the entries beside the record under `pictureKey`.
+std::string SavesKeyOf(std::string_view pictureKey);
 std::string ThumbnailKeyOf(std::string_view pictureKey);
 // Whether a stored key is a thumbnail's rather than a picture's.
 bool IsThumbnailKey(std::string_view key);
+// The count of saves after `saves`: one more, back to 1 past the largest int.
+int NextSaves(int saves);
 
-// The thumbnail of an RGBA canvas: ThumbnailSize() of it, tagged as a thumbnail.
-std::string EncodeThumbnailRecord(ConstPictureView canvas);
-// Decodes a thumbnail record into `thumbnail` when it holds exactly that many bytes.
-bool DecodeThumbnailRecord(std::string_view record, std::span<uint8_t> thumbnail);
+// A thumbnail's pixels (RGBA, as ReduceToThumbnail makes them) as made from save number `saves`.
+std::string EncodeThumbnailRecord(std::span<const uint8_t> thumbnail, int saves);
+// Whether the thumbnail record was made from save number `saves`.
+bool IsThumbnailOf(std::string_view record, int saves);
+// Decodes a thumbnail record of save `saves` into `thumbnail` when it holds exactly that many bytes.
+bool DecodeThumbnailRecord(std::string_view record, int saves, std::span<uint8_t> thumbnail);
 
 // The thumbnail's side for a canvas side: the whole blocks that fit.
 constexpr int ThumbnailSide(int canvasSide) {

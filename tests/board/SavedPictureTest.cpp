@@ -48,11 +48,8 @@ TEST(SavedPicture, APaintedPictureComesBackAsTheOnlySnapshot) {
     const std::string& record = Entry(stored, "ColoringList3");
     EXPECT_EQ(record.size(), kCanvasBytes + kRecordTagBytes) << "the raw canvas and its tag, no text form";
     EXPECT_EQ(CanvasOf(record), painted);
-    std::vector<uint8_t> thumbnail(kCanvasBytes / 16);
-    ASSERT_TRUE(DecodeThumbnailRecord(Entry(stored, "ColoringList3.thumbnail"), thumbnail));
-    std::vector<uint8_t> expected(thumbnail.size());
-    ReduceToThumbnail({painted, 1024, 576}, expected);
-    EXPECT_EQ(thumbnail, expected) << "the thumbnail beside it is of the same canvas";
+    EXPECT_EQ(std::get<int>(stored.entries.at("ColoringList3.saves")), 1) << "counted beside it";
+    EXPECT_EQ(stored.entries.count("ColoringList3.thumbnail"), 0u) << "the save makes no thumbnail";
 
     BoardHarness again(Shared(stored));
     EXPECT_EQ(again.Canvas(), painted);
@@ -75,7 +72,7 @@ TEST(SavedPicture, ACleanedPictureIsStoredAsAWhiteRecord) {
 }
 
 // Pictures saved by earlier versions are Base64 text: they open as they always did, and the next
-// save writes them in the current form with a thumbnail.
+// save writes them in the current form and counts it.
 TEST(SavedPicture, ARecordOfAnEarlierVersionOpensAndIsStoredAnewInTheCurrentForm) {
     StoredPreferences stored;
     std::vector<uint8_t> earlier(kCanvasBytes, 255);
@@ -91,7 +88,7 @@ TEST(SavedPicture, ARecordOfAnEarlierVersionOpensAndIsStoredAnewInTheCurrentForm
     h.Board().OnHomeButtonClicked();
     EXPECT_FALSE(IsBase64PictureRecord(Entry(stored, "ColoringList3")));
     EXPECT_EQ(CanvasOf(Entry(stored, "ColoringList3")), painted);
-    EXPECT_EQ(stored.entries.count("ColoringList3.thumbnail"), 1u);
+    EXPECT_EQ(std::get<int>(stored.entries.at("ColoringList3.saves")), 1);
 }
 
 struct BadRecord {
@@ -136,11 +133,11 @@ TEST(SavedPicture, AFailedFlushKeepsThePictureForTheNextOne) {
     stored.fail = true;
     h.Board().OnHomeButtonClicked();
     EXPECT_EQ(stored.entries.count("ColoringList3"), 0u);
-    EXPECT_EQ(stored.entries.count("ColoringList3.thumbnail"), 0u) << "nothing of the save, not even half";
+    EXPECT_EQ(stored.entries.count("ColoringList3.saves"), 0u) << "nothing of the save, not even half";
     stored.fail = false;
     h.Preferences().Flush();
     EXPECT_EQ(CanvasOf(Entry(stored, "ColoringList3")), h.Canvas());
-    EXPECT_EQ(stored.entries.count("ColoringList3.thumbnail"), 1u);
+    EXPECT_EQ(std::get<int>(stored.entries.at("ColoringList3.saves")), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pixels/PictureRecord.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -113,21 +114,42 @@ TEST(PictureRecord, ARecordOfAnEarlierVersionInBase64StillOpens) {
     EXPECT_FALSE(DecodePictureRecord(earlier, smaller));
 }
 
-TEST(PictureRecord, AThumbnailAndARecordAreNeverTakenForEachOther) {
-    const Picture canvas = RandomPicture(16, 16, 3);
-    const std::string thumbnail = EncodeThumbnailRecord(canvas.View());
-    std::vector<uint8_t> asCanvas(16 * 4);
-    EXPECT_FALSE(DecodePictureRecord(thumbnail, asCanvas)) << "a thumbnail is no picture record";
-    std::vector<uint8_t> pixels(16 * 4);
-    ASSERT_TRUE(DecodeThumbnailRecord(thumbnail, pixels));
-    EXPECT_EQ(pixels, ReferenceThumbnail(canvas).bytes);
-    const std::string record = EncodePictureRecord(std::vector<uint8_t>(16 * 4, 9));
-    EXPECT_FALSE(DecodeThumbnailRecord(record, pixels)) << "a record is no thumbnail";
-    EXPECT_FALSE(DecodeThumbnailRecord(EncodeBase64(pixels), pixels));
+TEST(PictureRecord, AThumbnailOpensOnlyAsTheThumbnailOfItsOwnSave) {
+    const std::vector<uint8_t> pixels = RandomPicture(4, 4, 3).bytes;
+    const std::string thumbnail = EncodeThumbnailRecord(pixels, 70'000);
+    EXPECT_TRUE(IsThumbnailOf(thumbnail, 70'000));
+    EXPECT_FALSE(IsThumbnailOf(thumbnail, 69'999)) << "made before the last save";
+    EXPECT_FALSE(IsThumbnailOf(thumbnail, 70'000 + 256));
+    std::vector<uint8_t> back(pixels.size());
+    ASSERT_TRUE(DecodeThumbnailRecord(thumbnail, 70'000, back));
+    EXPECT_EQ(back, pixels);
+    EXPECT_FALSE(DecodeThumbnailRecord(thumbnail, 1, back));
+    std::vector<uint8_t> larger(pixels.size() + 4);
+    EXPECT_FALSE(DecodeThumbnailRecord(thumbnail, 70'000, larger));
 }
 
-TEST(PictureRecord, AThumbnailsKeyIsThePicturesWithASuffixAndNoPictureKeyLooksLikeOne) {
+TEST(PictureRecord, AThumbnailAndARecordAreNeverTakenForEachOther) {
+    const std::vector<uint8_t> pixels(16 * 4, 9);
+    const std::string thumbnail = EncodeThumbnailRecord(pixels, 0);
+    std::vector<uint8_t> asCanvas(thumbnail.size() - kRecordTagBytes);
+    EXPECT_FALSE(DecodePictureRecord(thumbnail, asCanvas)) << "a thumbnail is no picture record";
+    const std::string record = EncodePictureRecord(std::vector<uint8_t>(16 * 4 + 4, 9));
+    std::vector<uint8_t> back(pixels.size());
+    EXPECT_FALSE(IsThumbnailOf(record, 0)) << "a record is no thumbnail";
+    EXPECT_FALSE(DecodeThumbnailRecord(record, 0, back));
+    EXPECT_FALSE(DecodeThumbnailRecord(EncodeBase64(pixels), 0, back));
+}
+
+TEST(PictureRecord, TheCountOfSavesGoesOnAndStartsAgainPastTheLargestInt) {
+    EXPECT_EQ(NextSaves(0), 1);
+    EXPECT_EQ(NextSaves(41), 42);
+    EXPECT_EQ(NextSaves(INT_MAX), 1);
+    EXPECT_EQ(NextSaves(-5), 1) << "a damaged count starts again";
+}
+
+TEST(PictureRecord, TheEntriesBesideAPictureAreItsKeyWithASuffixAndNoPictureKeyLooksLikeOne) {
     EXPECT_EQ(ThumbnailKeyOf("ColoringList3"), "ColoringList3.thumbnail");
+    EXPECT_EQ(SavesKeyOf("ColoringList3"), "ColoringList3.saves");
     EXPECT_TRUE(IsThumbnailKey(ThumbnailKeyOf("PaintingList12")));
     EXPECT_FALSE(IsThumbnailKey("ColoringList3"));
     EXPECT_FALSE(IsThumbnailKey("0"));
