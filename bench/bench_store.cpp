@@ -2,7 +2,8 @@
 // and flushed into the SQLite store holding 1 or 30 other pictures, compressed and, as the
 // reference, the same value written uncompressed into the same kind of store; counters give the
 // on-disk bytes per picture and the cost in memcpy times of the record. Also Base64 encode and
-// decode beside a memcpy of the canvas, and opening a store of 31 pictures (bench_startup measures start-up).
+// decode beside a memcpy of the canvas, and opening a store of 31 pictures (bench_startup
+// measures start-up).
 // BM_SaveHome/vs_zstd_blob is the save as the board makes it now beside the least a durable save
 // of the canvas costs; it reports "figure", "reference" and "ratio".
 #include <algorithm>
