@@ -21,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK((base64 ? EncodeBase64(canvas) : EncodePictureRecord(canvas)) == record);
     }
     if (!base64) {
+        // A tagged record fits exactly the canvas of its length, and no other.
         std::vector<uint8_t> tagged(size - kRecordTagBytes);
         FUZZ_CHECK(DecodePictureRecord(record, tagged) && EncodePictureRecord(tagged) == record);
-    }
-    if (claimed > 0) {
+        std::vector<uint8_t> larger(tagged.size() + 1);
+        FUZZ_CHECK(!DecodePictureRecord(record, larger));
+    } else if (claimed > 0) {
         std::vector<uint8_t> smaller(claimed - 1);
         FUZZ_CHECK(!DecodePictureRecord(record, smaller));
     }
