@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "backend/sdl/FrameReadBack.h"
+
 namespace quillory {
 
 OffscreenDrawer::OffscreenDrawer(int width, int height) {
@@ -56,7 +58,17 @@ void OffscreenDrawer::Draw(DrawList& frame) {
 }
 
 bool OffscreenDrawer::ReadFrame(RenderTarget& target) {
-    return drawer_ != nullptr && drawer_->ReadFrame(target);
+    if (drawer_ == nullptr || drawer_->FramesRendered() == 0) {
+        return false;
+    }
+    // The frame is this surface: read in one pass, with no copy in SDL's format first. The
+    // renderer may still hold drawing it has not done; the flush does it.
+    if (SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(surface_) != 0) {
+        return false;
+    }
+    ReadXrgbFrame(surface_->pixels, surface_->pitch, surface_->w, surface_->h, target);
+    SDL_UnlockSurface(surface_);
+    return true;
 }
 
 } // namespace quillory

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "backend/sdl/FrameReadBack.h"
 #include "backend/sdl/RectangleQuad.h"
 
 namespace quillory {
@@ -221,24 +222,14 @@ bool SdlFrameDrawer::ReadFrame(RenderTarget& target) {
     const int pitch = width_ * 4;
     readBuffer_.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
     BindFrame();
+    // In the frame's own format SDL copies rows instead of converting every pixel; the one pass
+    // of ReadXrgbFrame then makes them the engine's.
     const int status =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBuffer_.data(), pitch);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_XRGB8888, readBuffer_.data(), pitch);
     if (status != 0) {
         return false;
     }
-    target.width = width_;
-    target.height = height_;
-    target.bytes.resize(readBuffer_.size());
-    // SDL's first row is the top one; the engine's is the bottom one. The frame is opaque.
-    for (int row = 0; row < height_; ++row) {
-        const uint8_t* from =
-            readBuffer_.data() + static_cast<size_t>(height_ - 1 - row) * static_cast<size_t>(pitch);
-        uint8_t* to = target.bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(pitch);
-        std::memcpy(to, from, static_cast<size_t>(pitch));
-        for (int x = 0; x < width_; ++x) {
-            to[x * 4 + 3] = 255;
-        }
-    }
+    ReadXrgbFrame(readBuffer_.data(), pitch, width_, height_, target);
     return true;
 }
 
