@@ -33,8 +33,7 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) : reported
         return;
     }
     MeasurePixels();
-    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight,
-                                               FrameTarget::WindowTexture);
+    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight);
     if (!drawer_->Ready()) {
         error_ = SDL_GetError();
     }
@@ -89,8 +88,7 @@ std::optional<std::pair<int, int>> SdlWindow::TakeNewSize() {
     }
     if (drawer_->Width() != pixels_.drawableWidth || drawer_->Height() != pixels_.drawableHeight) {
         // The frame texture has the drawable's size, so it is made again.
-        drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight,
-                                                   FrameTarget::WindowTexture);
+        drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight);
     }
     const std::pair<int, int> size{pixels_.drawableWidth, pixels_.drawableHeight};
     if (size == reported_) {
