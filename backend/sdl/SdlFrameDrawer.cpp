@@ -53,6 +53,31 @@ SdlFrameDrawer::SdlFrameDrawer(SDL_Renderer* window, int width, int height)
     Make();
     shown_ =
         SDL_CreateTexture(window_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    // A software window renderer only copies to the window's surface: the changed rows go there
+    // straight, and only they are sent to the display.
+    SDL_RendererInfo info{};
+    windowSurface_ = SDL_GetRendererInfo(window_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                     SDL_RenderGetWindow(window_) != nullptr;
+}
+
+void SdlFrameDrawer::ShowAgain() {
+    presentPending_ = true;
+    unshown_ = {0, height_};
+}
+
+void SdlFrameDrawer::PresentOnWindowSurface() {
+    SDL_Window* window = SDL_RenderGetWindow(window_);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (screen == nullptr || unshown_.Empty()) {
+        return;
+    }
+    SDL_Rect rows{0, unshown_.first, width_, unshown_.end - unshown_.first};
+    SDL_Rect to = rows;
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_BlitSurface(surface_, &rows, screen, &to);
+    SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    unshown_ = {};
 }
 
 void SdlFrameDrawer::Make() {
@@ -339,6 +364,10 @@ void SdlFrameDrawer::Present() {
         return;
     }
     presentPending_ = false;
+    if (windowSurface_) {
+        PresentOnWindowSurface();
+        return;
+    }
     if (!unshown_.Empty()) {
         // Only the rows drawn since the last Present go up to the window's texture.
         const SDL_Rect rows{0, unshown_.first, width_, unshown_.end - unshown_.first};

@@ -47,7 +47,7 @@ public:
     // Shows the frame if it changed since the last Present, or if ShowAgain asked for it.
     void Present() override;
     // The window was uncovered: the next Present shows the frame even if it did not change.
-    void ShowAgain() { presentPending_ = true; }
+    void ShowAgain();
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -62,6 +62,7 @@ public:
 
 private:
     void Make();
+    void PresentOnWindowSurface();
     void PlanItems(const DrawList& frame);
     RowRange ChangedRows(const DrawList& frame);
     RowRange PlacedRowsChanged(const quillory::DrawItem& item, const ItemPlan& plan, uint64_t shownVersion);
@@ -87,6 +88,7 @@ private:
     std::vector<SDL_Vertex> vertices_; // reused every item, so drawing does not allocate
     std::vector<uint8_t> readBuffer_;
     RowRange unshown_; // rows drawn since the window last got them
+    bool windowSurface_ = false; // shown by copying to the window's surface, not through shown_
     bool drawn_ = false;
     bool presentPending_ = false;
     uint64_t framesRendered_ = 0;
