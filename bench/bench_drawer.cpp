@@ -43,7 +43,8 @@ std::shared_ptr<Texture> Picture(int width, int height, uint8_t alpha) {
 }
 
 // The board scene's shape: canvas and outline over the whole screen, then 30 icons on panels.
-DrawList BoardFrame(const std::shared_ptr<Texture>& canvas, int width = kScreenWidth, int height = kScreenHeight) {
+DrawList BoardFrame(const std::shared_ptr<Texture>& canvas, int width = kScreenWidth,
+                    int height = kScreenHeight) {
     DrawList list;
     list.width = width;
     list.height = height;
@@ -272,11 +273,13 @@ void RegisterWindowBenchmarks() {
     // As the app's window: a software renderer sends changed rows to the display itself.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bench_drawer: no video driver (%s): window benchmarks skipped\n", SDL_GetError());
+        std::fprintf(stderr, "bench_drawer: no video driver (%s): window benchmarks skipped\n",
+                     SDL_GetError());
         return;
     }
-    benchmark::RegisterBenchmark("BM_BoardDragFrameWindow/software",
-                                 [](benchmark::State& state) { WindowDragFrame(state, SDL_RENDERER_SOFTWARE); })
+    benchmark::RegisterBenchmark(
+        "BM_BoardDragFrameWindow/software",
+        [](benchmark::State& state) { WindowDragFrame(state, SDL_RENDERER_SOFTWARE); })
         ->Args({1280, 720})
         ->Args({1920, 1080})
         ->ArgNames({"w", "h"});
@@ -284,8 +287,9 @@ void RegisterWindowBenchmarks() {
         std::fprintf(stderr, "bench_drawer: SDL offers no accelerated renderer: GPU benchmark skipped\n");
         return;
     }
-    benchmark::RegisterBenchmark("BM_BoardDragFrameWindow/gpu",
-                                 [](benchmark::State& state) { WindowDragFrame(state, SDL_RENDERER_ACCELERATED); })
+    benchmark::RegisterBenchmark(
+        "BM_BoardDragFrameWindow/gpu",
+        [](benchmark::State& state) { WindowDragFrame(state, SDL_RENDERER_ACCELERATED); })
         ->Args({1280, 720})
         ->ArgNames({"w", "h"});
 }

@@ -87,7 +87,7 @@ private:
     std::vector<ItemPlan> plans_;
     std::vector<SDL_Vertex> vertices_; // reused every item, so drawing does not allocate
     std::vector<uint8_t> readBuffer_;
-    RowRange unshown_; // rows drawn since the window last got them
+    RowRange unshown_;           // rows drawn since the window last got them
     bool windowSurface_ = false; // shown by copying to the window's surface, not through shown_
     bool drawn_ = false;
     bool presentPending_ = false;
