@@ -29,16 +29,15 @@ RectInt ClipOf(const DrawItem& item, int width, int height) {
     return {left, height - top, std::max(0, right - left), std::max(0, top - bottom)};
 }
 
-// A mirrored copy of a point-sampled RGBA texture to a rectangle on whole pixels is kept placed;
-// other mirrored copies go through SDL, which scales into a picture of their own first.
+// A mirrored copy of an RGBA texture to a rectangle on whole pixels is kept placed; other
+// mirrored copies go through SDL, which scales into a picture of their own first.
 DrawWay MirroredCopyWay(const DrawItem& item, const RectangleQuad& quad, int width, int height) {
-    const bool point = item.texture->Filter() == FilterMode::Point;
     const bool rgba = item.texture->Format() == PixelFormat::Rgba8;
     const bool onPixels =
         Whole(quad.screen.x) && Whole(quad.screen.y) && Whole(quad.screen.width) && Whole(quad.screen.height);
     const double area = static_cast<double>(quad.screen.width) * static_cast<double>(quad.screen.height);
     const bool small = area <= kMostFramesPlaced * static_cast<double>(width) * static_cast<double>(height);
-    return point && rgba && onPixels && small ? DrawWay::Placed : DrawWay::Clipped;
+    return rgba && onPixels && small ? DrawWay::Placed : DrawWay::Clipped;
 }
 
 void PlanTexturedRectangle(const DrawItem& item, const RectangleQuad& quad, int width, int height,
@@ -76,7 +75,8 @@ void PlanTexturedRectangle(const DrawItem& item, const RectangleQuad& quad, int 
                       {columns->first, rows->first, columns->count, rows->count},
                       static_cast<int>(quad.screen.width),
                       static_cast<int>(quad.screen.height),
-                      mirror};
+                      mirror,
+                      item.texture->Filter()};
 }
 
 } // namespace

@@ -56,6 +56,27 @@ std::vector<int> ScaledTexels(int size, int first, int count, int target, bool a
     return texels;
 }
 
+// The texels scaled into `surface_`'s size and format, as the renderer's scaler does it.
+bool ScaleInto(SDL_Surface* texels, const Placement& placement, SDL_Surface* placed) {
+    SDL_SetSurfaceBlendMode(texels, SDL_BLENDMODE_NONE);
+    SDL_Rect from{placement.source.x, placement.source.y, placement.source.width, placement.source.height};
+    SDL_Rect to{0, 0, placement.width, placement.height};
+    const bool sameSize = from.w == to.w && from.h == to.h;
+    if (placement.filter == FilterMode::Point || sameSize) {
+        return SDL_BlitScaled(texels, &from, placed, &to) == 0;
+    }
+    // Bilinear between formats: stretched in the texels' format, then converted.
+    SDL_Surface* stretched =
+        SDL_CreateRGBSurfaceWithFormat(0, placement.width, placement.height, 32, texels->format->format);
+    bool made = stretched != nullptr && SDL_SoftStretchLinear(texels, &from, stretched, nullptr) == 0;
+    if (made) {
+        SDL_SetSurfaceBlendMode(stretched, SDL_BLENDMODE_NONE);
+        made = SDL_BlitSurface(stretched, nullptr, placed, &to) == 0;
+    }
+    SDL_FreeSurface(stretched);
+    return made;
+}
+
 void MirrorInPlace(SDL_Surface* surface, Mirror mirror) {
     const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
     if (MirrorsRows(mirror)) {
@@ -81,7 +102,7 @@ bool Placement::SameAs(const Placement& other) const {
         !texture.owner_before(other.texture) && !other.texture.owner_before(texture) && !texture.expired();
     return sameTexture && source.x == other.source.x && source.y == other.source.y &&
            source.width == other.source.width && source.height == other.source.height &&
-           width == other.width && height == other.height && mirror == other.mirror;
+           width == other.width && height == other.height && mirror == other.mirror && filter == other.filter;
 }
 
 PlacedPicture::~PlacedPicture() {
@@ -108,13 +129,7 @@ bool PlacedPicture::Make(SDL_Texture* texture, const Placement& placement, uint6
     SDL_Surface* texels = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch, format);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, placement.width, placement.height, 32,
                                               asIs ? format : Uint32{SDL_PIXELFORMAT_ARGB8888});
-    bool made = texels != nullptr && surface_ != nullptr;
-    if (made) {
-        SDL_SetSurfaceBlendMode(texels, SDL_BLENDMODE_NONE);
-        SDL_Rect from{source.x, source.y, source.width, source.height};
-        SDL_Rect to{0, 0, placement.width, placement.height};
-        made = SDL_BlitScaled(texels, &from, surface_, &to) == 0;
-    }
+    bool made = texels != nullptr && surface_ != nullptr && ScaleInto(texels, placement, surface_);
     SDL_FreeSurface(texels);
     SDL_UnlockTexture(texture);
     columns_ = ScaledTexels(width, source.x, source.width, placement.width, false);

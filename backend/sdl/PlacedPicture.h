@@ -1,7 +1,7 @@
 // A texture's rectangle as SDL's software renderer places it on the screen for a mirrored copy:
-// the chosen texels scaled to the screen rectangle (nearest texel), mirrored, in the pixel format
-// the renderer blits from. The renderer makes that picture again for every copy; kept here between
-// frames, a frame only blits it, and a change of a few texture rows makes again only the rows that
+// the chosen texels scaled to the screen rectangle (nearest texel or bilinear), mirrored, in the
+// pixel format the renderer blits from. The renderer makes that picture again for every copy; kept here
+// between frames, a frame only blits it, and a change of a few texture rows makes again only the rows that
 // show them. Made by SDL's own scaler and blitted by SDL's own blitter, so the pixels are the ones
 // the renderer's copy gives.
 #pragma once
@@ -28,6 +28,7 @@ struct Placement {
     int width = 0;
     int height = 0;
     Mirror mirror = Mirror::None;
+    FilterMode filter = FilterMode::Point;
 
     bool SameAs(const Placement& other) const;
 };
@@ -43,7 +44,10 @@ public:
 
     // Makes the whole picture from what the SDL texture holds. False when SDL fails.
     bool Make(SDL_Texture* texture, const Placement& placement, uint64_t version);
+    // A bilinear picture mixes neighbouring texels: it is only ever made whole.
+    bool Partly() const { return placement_.filter == FilterMode::Point; }
     // Makes again the rows that show texture rows `changed`; gives those rows (top first).
+    // Only for a picture made Partly.
     RowRange Update(SDL_Texture* texture, RowRange changed, uint64_t version);
     // The picture's rows that show texture rows `changed` (top first).
     RowRange RowsShowing(RowRange changed) const;

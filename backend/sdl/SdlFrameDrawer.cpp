@@ -198,7 +198,8 @@ RowRange SdlFrameDrawer::PlacedRowsChanged(const quillory::DrawItem& item, const
                                            uint64_t shownVersion) {
     PlacedPicture* picture = FindPlaced(plan.placement);
     const uint64_t version = item.texture->Version();
-    if (picture == nullptr || (picture->Version() != shownVersion && picture->Version() != version)) {
+    if (picture == nullptr || !picture->Partly() ||
+        (picture->Version() != shownVersion && picture->Version() != version)) {
         return {plan.top, plan.bottom};
     }
     const RowRange changed = textures_->ChangedRows(item.texture.get());

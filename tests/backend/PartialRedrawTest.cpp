@@ -171,13 +171,15 @@ TEST_F(KeptBoard, APlacedPictureIsMadeAgainOnlyWhenItsPlaceChanges) {
 // SDL's renderer drawing one mirrored copy the way the drawer asks it to, for comparison.
 Picture SdlCopy(const std::shared_ptr<Texture>& texture, SDL_Rect source, SDL_FRect place, SDL_Color tint,
                 SDL_RendererFlip flip) {
+    const SDL_ScaleMode scale =
+        texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_XRGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
     SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                          texture->Width(), texture->Height());
     SDL_UpdateTexture(sdl, nullptr, texture->Bytes().data(), texture->Width() * 4);
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(sdl, scale);
     SDL_SetTextureColorMod(sdl, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(sdl, tint.a);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -202,12 +204,13 @@ Picture SdlCopy(const std::shared_ptr<Texture>& texture, SDL_Rect source, SDL_FR
     return PictureOf(read.View());
 }
 
-TEST(PlacedPicture, GivesSdlsOwnPixelsForAMirroredCopy) {
+TEST(PlacedPicture, GivesSdlsOwnPixelsForAMirroredCopyPointOrBilinear) {
     std::mt19937 random(11);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 120; ++round) {
         const int tw = 1 + int(random() % 20);
         const int th = 1 + int(random() % 20);
-        auto texture = Noise(tw, th, uint32_t(random()), FilterMode::Point, true);
+        const FilterMode filter = random() % 2 == 0 ? FilterMode::Point : FilterMode::Bilinear;
+        auto texture = Noise(tw, th, uint32_t(random()), filter, true);
         const int sx = int(random() % uint32_t(tw));
         const int sy = int(random() % uint32_t(th));
         const int sw = 1 + int(random() % uint32_t(tw - sx));
@@ -230,7 +233,8 @@ TEST(PlacedPicture, GivesSdlsOwnPixelsForAMirroredCopy) {
             {rect.x, float(kHeight) - rect.y - rect.height, rect.width, rect.height},
             {uint8_t(tint.r * 255 + 0.5f), 255, uint8_t(tint.b * 255 + 0.5f), uint8_t(tint.a * 255 + 0.5f)},
             static_cast<SDL_RendererFlip>(flip));
-        ASSERT_TRUE(SamePicture(drawn, expected)) << "round " << round;
+        ASSERT_TRUE(SamePicture(drawn, expected))
+            << "round " << round << (filter == FilterMode::Point ? " point" : " bilinear");
     }
 }
 
