@@ -29,7 +29,8 @@ constexpr int kScreenHeight = 720;
 constexpr size_t kCanvasRowBytes = size_t{kCanvasWidth} * 4;
 constexpr size_t kScreenBytes = size_t{kScreenWidth} * kScreenHeight * 4;
 
-std::shared_ptr<Texture> Picture(int width, int height, uint8_t alpha) {
+std::shared_ptr<Texture> Picture(int width, int height, uint8_t alpha,
+                                 FilterMode filter = FilterMode::Point) {
     auto texture = std::make_shared<Texture>(width, height);
     uint32_t x = 12345;
     std::span<uint8_t> bytes = texture->Bytes();
@@ -37,22 +38,23 @@ std::shared_ptr<Texture> Picture(int width, int height, uint8_t alpha) {
         x = x * 1664525u + 1013904223u;
         bytes[i] = i % 4 == 3 ? alpha : static_cast<uint8_t>(x >> 24);
     }
-    texture->SetFilter(FilterMode::Point);
+    texture->SetFilter(filter);
     texture->Commit();
     return texture;
 }
 
-// The board scene's shape: canvas and outline over the whole screen, then 30 icons on panels.
+// The board scene's shape: canvas and outline over the whole screen, then 30 icons on panels. The
+// canvas is point-sampled; the outline and icons are `overlays` (bilinear on the board itself).
 DrawList BoardFrame(const std::shared_ptr<Texture>& canvas, int width = kScreenWidth,
-                    int height = kScreenHeight) {
+                    int height = kScreenHeight, FilterMode overlays = FilterMode::Point) {
     DrawList list;
     list.width = width;
     list.height = height;
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     list.items.push_back(RectItem({0, 0, w, h}, canvas));
-    list.items.push_back(RectItem({0, 0, w, h}, Picture(kCanvasWidth, kCanvasHeight, 0)));
-    const auto icon = Picture(96, 96, 200);
+    list.items.push_back(RectItem({0, 0, w, h}, Picture(kCanvasWidth, kCanvasHeight, 0, overlays)));
+    const auto icon = Picture(96, 96, 200, overlays);
     for (int i = 0; i < 30; ++i) {
         const int column = i % 10;
         const int row = i / 10;
@@ -216,7 +218,7 @@ void BM_BoardDragFrame(benchmark::State& state) {
     const int height = int(state.range(1));
     OffscreenDrawer drawer(width, height);
     auto canvas = Picture(kCanvasWidth, kCanvasHeight, 255);
-    DrawList list = BoardFrame(canvas, width, height);
+    DrawList list = BoardFrame(canvas, width, height, FilterMode::Bilinear);
     drawer.Draw(list);
     DragFrames(state, width, height, [&](int frame) {
         PaintStroke(*canvas, frame);
@@ -232,8 +234,20 @@ struct BenchWindow {
         renderer = window != nullptr ? SDL_CreateRenderer(window, -1, flags) : nullptr;
         SDL_RendererInfo info{};
         if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
-            accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+            accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0 && !SoftwareGl(info);
         }
+    }
+    // An OpenGL renderer on Mesa's software rasteriser calls itself accelerated but is not a GPU.
+    static bool SoftwareGl(const SDL_RendererInfo& info) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const std::string name = info.name;
+        if (name.rfind("opengl", 0) != 0 || getString == nullptr || getString(kGlRenderer) == nullptr) {
+            return false;
+        }
+        const std::string gl = reinterpret_cast<const char*>(getString(kGlRenderer));
+        return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
     }
     ~BenchWindow() {
         if (renderer != nullptr) {
@@ -257,7 +271,7 @@ void WindowDragFrame(benchmark::State& state, Uint32 flags) {
     BenchWindow window(width, height, flags);
     SdlFrameDrawer drawer(window.renderer, width, height);
     auto canvas = Picture(kCanvasWidth, kCanvasHeight, 255);
-    DrawList list = BoardFrame(canvas, width, height);
+    DrawList list = BoardFrame(canvas, width, height, FilterMode::Bilinear);
     drawer.Draw(list);
     drawer.Present();
     DragFrames(state, width, height, [&](int frame) {
@@ -284,7 +298,7 @@ void RegisterWindowBenchmarks() {
         ->Args({1920, 1080})
         ->ArgNames({"w", "h"});
     if (!BenchWindow(64, 64, SDL_RENDERER_ACCELERATED).accelerated) {
-        std::fprintf(stderr, "bench_drawer: SDL offers no accelerated renderer: GPU benchmark skipped\n");
+        std::fprintf(stderr, "bench_drawer: SDL offers no GPU renderer here: GPU benchmark skipped\n");
         return;
     }
     benchmark::RegisterBenchmark(
