@@ -41,12 +41,12 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) : reported
 }
 
 bool SdlWindow::CreateRenderer() {
+    // A software renderer copies to the window's own surface, which SDL would otherwise put behind
+    // a GL texture sent whole every frame; the drawer sends only the rows that changed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) {
-        // The software renderer copies to the window's own surface, which SDL would otherwise put
-        // behind a GL texture sent whole every frame; the drawer sends only the rows that changed.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (renderer_ == nullptr) {
