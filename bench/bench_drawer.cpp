@@ -229,9 +229,9 @@ BENCHMARK(BM_BoardDragFrame)->Args({1280, 720})->Args({1920, 1080})->ArgNames({"
 
 // A window of SDL's video driver with a renderer of `flags`, or nothing when there is none.
 struct BenchWindow {
-    BenchWindow(int width, int height, Uint32 flags) {
-        window = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_SHOWN);
-        renderer = window != nullptr ? SDL_CreateRenderer(window, -1, flags) : nullptr;
+    BenchWindow(int width, int height, Uint32 flags)
+        : window(SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_SHOWN)),
+          renderer(window != nullptr ? SDL_CreateRenderer(window, -1, flags) : nullptr) {
         SDL_RendererInfo info{};
         if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
             accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0 && !SoftwareGl(info);
@@ -259,8 +259,10 @@ struct BenchWindow {
     }
     BenchWindow(const BenchWindow&) = delete;
     BenchWindow& operator=(const BenchWindow&) = delete;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    BenchWindow(BenchWindow&&) = delete;
+    BenchWindow& operator=(BenchWindow&&) = delete;
+    SDL_Window* window;
+    SDL_Renderer* renderer;
     bool accelerated = false;
 };
 

@@ -49,10 +49,10 @@ SdlFrameDrawer::SdlFrameDrawer(int width, int height) : width_(width), height_(h
 }
 
 SdlFrameDrawer::SdlFrameDrawer(SDL_Renderer* window, int width, int height)
-    : width_(width), height_(height), window_(window) {
+    : width_(width), height_(height), window_(window),
+      shown_(
+          SDL_CreateTexture(window, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)) {
     Make();
-    shown_ =
-        SDL_CreateTexture(window_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
     // A software window renderer only copies to the window's surface: the changed rows go there
     // straight, and only they are sent to the display.
     SDL_RendererInfo info{};

@@ -3,6 +3,7 @@
 // list, whatever changed (a stroke's rows, a panel's tint, the layout, the zoom), and a mirrored
 // copy kept placed must give SDL's own pixels for it.
 #include <SDL.h>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -185,19 +186,9 @@ Picture SdlCopy(const std::shared_ptr<Texture>& texture, SDL_Rect source, SDL_FR
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopyExF(renderer, sdl, &source, &place, 0.0, nullptr, flip);
-    RenderTarget read;
-    read.width = kWidth;
-    read.height = kHeight;
-    read.bytes.resize(size_t{kWidth} * kHeight * 4);
-    std::vector<uint8_t> top(read.bytes.size());
+    std::vector<uint8_t> top(size_t{kWidth} * kHeight * 4);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, top.data(), kWidth * 4);
-    for (int row = 0; row < kHeight; ++row) {
-        std::copy_n(top.begin() + (kHeight - 1 - row) * kWidth * 4, kWidth * 4,
-                    read.bytes.begin() + row * kWidth * 4);
-    }
-    for (size_t i = 3; i < read.bytes.size(); i += 4) {
-        read.bytes[i] = 255;
-    }
+    RenderTarget read{kWidth, kHeight, EngineRows(top, kWidth, kHeight)};
     SDL_DestroyTexture(sdl);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(frame);
@@ -228,11 +219,12 @@ TEST(PlacedPicture, GivesSdlsOwnPixelsForAMirroredCopyPointOrBilinear) {
         }
         const Picture drawn = DrawOnce(ListOf(kWidth, kHeight, kBlack, {item}));
         const int flip = SDL_FLIP_VERTICAL | (mirrorColumns ? SDL_FLIP_HORIZONTAL : 0);
-        const Picture expected = SdlCopy(
-            texture, {sx, sy, sw, sh},
-            {rect.x, float(kHeight) - rect.y - rect.height, rect.width, rect.height},
-            {uint8_t(tint.r * 255 + 0.5f), 255, uint8_t(tint.b * 255 + 0.5f), uint8_t(tint.a * 255 + 0.5f)},
-            static_cast<SDL_RendererFlip>(flip));
+        const Picture expected =
+            SdlCopy(texture, {sx, sy, sw, sh},
+                    {rect.x, float(kHeight) - rect.y - rect.height, rect.width, rect.height},
+                    {uint8_t(std::lround(tint.r * 255)), 255, uint8_t(std::lround(tint.b * 255)),
+                     uint8_t(std::lround(tint.a * 255))},
+                    static_cast<SDL_RendererFlip>(flip));
         ASSERT_TRUE(SamePicture(drawn, expected))
             << "round " << round << (filter == FilterMode::Point ? " point" : " bilinear");
     }

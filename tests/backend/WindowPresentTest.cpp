@@ -7,6 +7,7 @@
 
 #include "backend/sdl/SdlFrameDrawer.h"
 #include "tests/audio/ScopedEnvironment.h"
+#include "tests/backend/DrawTestKit.h"
 #include "tests/support/DrawItems.h"
 
 namespace quillory {
@@ -18,18 +19,10 @@ constexpr int kHeight = 36;
 // The window's surface as engine rows (row 0 at the bottom), RGBA, opaque.
 std::vector<uint8_t> Shown(SDL_Window* window) {
     SDL_Surface* screen = SDL_GetWindowSurface(window);
-    std::vector<uint8_t> rows(size_t{kWidth} * kHeight * 4);
-    std::vector<uint8_t> top(rows.size());
+    std::vector<uint8_t> top(size_t{kWidth} * kHeight * 4);
     SDL_ConvertPixels(kWidth, kHeight, screen->format->format, screen->pixels, screen->pitch,
                       SDL_PIXELFORMAT_RGBA32, top.data(), kWidth * 4);
-    for (int row = 0; row < kHeight; ++row) {
-        std::copy_n(top.begin() + (kHeight - 1 - row) * kWidth * 4, kWidth * 4,
-                    rows.begin() + row * kWidth * 4);
-    }
-    for (size_t i = 3; i < rows.size(); i += 4) {
-        rows[i] = 255;
-    }
-    return rows;
+    return backendtest::EngineRows(top, kWidth, kHeight);
 }
 
 class WindowPresent : public ::testing::Test {
@@ -64,7 +57,8 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void Paint(int row) {
-        for (uint8_t& byte : canvas->Bytes().subspan(size_t(row) * 12 * 4, 12 * 4)) {
+        constexpr size_t kRowBytes = size_t{12} * 4;
+        for (uint8_t& byte : canvas->Bytes().subspan(size_t(row) * kRowBytes, kRowBytes)) {
             byte = static_cast<uint8_t>(random());
         }
         canvas->CommitRows(row, row + 1);
