@@ -104,6 +104,41 @@ void BM_HistoryBytesPerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryBytesPerStep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A bucket fill's step: the tiles of the region the fill leaves in the lock mask found and
+// recorded, on the busy picture, beside a memcpy of the canvas. Twenty oval fills, averaged.
+void BM_HistoryRecordFill(benchmark::State& state) {
+    constexpr int kFills = 20;
+    Lz4Compressor lz4;
+    double seconds = 0;
+    for (auto _ : state) {
+        samples::Sheet sheet = samples::BusyPicture();
+        SnapshotHistory history(lz4, sheet.width, sheet.height);
+        TouchedTiles touched(history.Grid());
+        history.Append(sheet.pixels);
+        std::mt19937 random(9);
+        std::vector<uint8_t> lock(sheet.pixels.size());
+        Clock::duration spent{};
+        for (int fill = 0; fill < kFills; ++fill) {
+            const std::vector<uint8_t> before = sheet.pixels;
+            samples::PaintFill(sheet, random);
+            for (size_t i = 0; i < lock.size(); i += 4) {
+                lock[i] = std::equal(before.begin() + ptrdiff_t(i), before.begin() + ptrdiff_t(i) + 4,
+                                     sheet.pixels.begin() + ptrdiff_t(i))
+                              ? 0
+                              : 1;
+            }
+            const auto start = Clock::now();
+            touched.MarkRegion(lock);
+            history.Append(sheet.pixels, touched);
+            touched.Clear();
+            spent += Clock::now() - start;
+        }
+        seconds = std::chrono::duration<double>(spent).count() / kFills;
+    }
+    Ratio(state, seconds * 1e6, bench::MemcpySeconds(samples::kSheetBytes) * 1e6);
+}
+BENCHMARK(BM_HistoryRecordFill)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The same session at other tile sizes (pixels): record and restore in memcpy times, KB a step.
 void BM_HistoryTileSize(benchmark::State& state) {
     Lz4Compressor lz4;
