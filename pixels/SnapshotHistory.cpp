@@ -117,25 +117,24 @@ SnapshotHistory::BlockId SnapshotHistory::Store(std::span<const uint8_t> canvas,
     ForEachTileRow(grid_, rect, [&](size_t canvasOffset, size_t tileOffset, size_t bytes) {
         std::memcpy(tileBytes_.data() + tileOffset, canvas.data() + canvasOffset, bytes);
     });
-    const std::optional<uint32_t> colour = UniformTileIndex::ColourOf(tileBytes_);
-    if (colour) {
+    if (const std::optional<uint32_t> colour = UniformTileIndex::ColourOf(tileBytes_)) {
         if (const auto known = uniform_.Find(*colour, tileBytes_.size())) {
             return Share(*known);
         }
+        const BlockId id = NewBlock(std::span(tileBytes_).first(4), Kind::OneColour);
+        uniform_.Add(*colour, tileBytes_.size(), id);
+        return id;
     }
-    std::vector<uint8_t> compressed = compressor_.Compress(tileBytes_);
+    const std::vector<uint8_t> compressed = compressor_.Compress(tileBytes_);
     // A block decodes one way only: the same bytes for a tile of the same size are the same pixels.
-    if (same != kNoBlock && std::ranges::equal(blocks_[same].Bytes(), compressed)) {
+    if (same != kNoBlock && blocks_[same].Of() == Kind::Compressed &&
+        std::ranges::equal(blocks_[same].Bytes(), compressed)) {
         return Share(same);
     }
-    const BlockId id = NewBlock(compressed);
-    if (colour) {
-        uniform_.Add(*colour, tileBytes_.size(), id);
-    }
-    return id;
+    return NewBlock(compressed, Kind::Compressed);
 }
 
-SnapshotHistory::BlockId SnapshotHistory::NewBlock(std::span<const uint8_t> compressed) {
+SnapshotHistory::BlockId SnapshotHistory::NewBlock(std::span<const uint8_t> bytes, Kind kind) {
     BlockId id = 0;
     if (freeIds_.empty()) {
         id = static_cast<BlockId>(blocks_.size());
@@ -147,11 +146,12 @@ SnapshotHistory::BlockId SnapshotHistory::NewBlock(std::span<const uint8_t> comp
     Block& block = blocks_[id];
     // Copied out at its exact size: the budget counts what is really held, so no spare capacity
     // of the compressor's output may hide behind the block.
-    block.size = static_cast<uint32_t>(compressed.size());
-    block.bytes = std::make_unique_for_overwrite<uint8_t[]>(compressed.size());
-    std::copy(compressed.begin(), compressed.end(), block.bytes.get());
+    assert(bytes.size() < Block::kOneColourBit);
+    block.size = static_cast<uint32_t>(bytes.size()) | (kind == Kind::OneColour ? Block::kOneColourBit : 0U);
+    block.bytes = std::make_unique_for_overwrite<uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.bytes.get());
     block.references = 1;
-    storedBytes_ += block.size + sizeof(Block);
+    storedBytes_ += bytes.size() + sizeof(Block);
     return id;
 }
 
@@ -166,7 +166,7 @@ void SnapshotHistory::Release(BlockId id) {
     if (--block.references > 0) {
         return;
     }
-    storedBytes_ -= block.size + sizeof(Block);
+    storedBytes_ -= block.Bytes().size() + sizeof(Block);
     block.bytes.reset();
     block.size = 0;
     uniform_.Forget(id);
@@ -191,22 +191,26 @@ size_t SnapshotHistory::SnapshotBytes() const {
 
 bool SnapshotHistory::WriteTiles(const Snapshot& snapshot, const std::vector<uint8_t>& wanted,
                                  std::span<uint8_t> canvas) {
+    const auto block = [&](int tile) -> const Block& {
+        return blocks_[snapshot.tiles[static_cast<size_t>(tile)]];
+    };
+    const auto toDecode = [&](int tile) {
+        return wanted[static_cast<size_t>(tile)] != 0 && block(tile).Of() == Kind::Compressed;
+    };
     size_t total = 0;
     for (int tile = 0; tile < grid_.Count(); ++tile) {
-        total += wanted[static_cast<size_t>(tile)] != 0 ? grid_.Tile(tile).Bytes() : 0;
+        total += toDecode(tile) ? grid_.Tile(tile).Bytes() : 0;
     }
     decoded_.resize(total);
     size_t offset = 0;
     for (int tile = 0; tile < grid_.Count(); ++tile) {
-        if (wanted[static_cast<size_t>(tile)] == 0) {
-            continue;
+        if (toDecode(tile)) {
+            const size_t bytes = grid_.Tile(tile).Bytes();
+            if (!compressor_.Decompress(block(tile).Bytes(), std::span(decoded_).subspan(offset, bytes))) {
+                return false;
+            }
+            offset += bytes;
         }
-        const size_t bytes = grid_.Tile(tile).Bytes();
-        if (!compressor_.Decompress(blocks_[snapshot.tiles[static_cast<size_t>(tile)]].Bytes(),
-                                    std::span(decoded_).subspan(offset, bytes))) {
-            return false;
-        }
-        offset += bytes;
     }
     offset = 0;
     for (int tile = 0; tile < grid_.Count(); ++tile) {
@@ -214,12 +218,28 @@ bool SnapshotHistory::WriteTiles(const Snapshot& snapshot, const std::vector<uin
             continue;
         }
         const TileRect rect = grid_.Tile(tile);
-        ForEachTileRow(grid_, rect, [&](size_t canvasOffset, size_t tileOffset, size_t bytes) {
-            std::memcpy(canvas.data() + canvasOffset, decoded_.data() + offset + tileOffset, bytes);
-        });
-        offset += rect.Bytes();
+        if (toDecode(tile)) {
+            ForEachTileRow(grid_, rect, [&](size_t canvasOffset, size_t tileOffset, size_t bytes) {
+                std::memcpy(canvas.data() + canvasOffset, decoded_.data() + offset + tileOffset, bytes);
+            });
+            offset += rect.Bytes();
+        } else {
+            PaintOneColour(rect, block(tile).Bytes(), canvas);
+        }
     }
     return true;
+}
+
+void SnapshotHistory::PaintOneColour(const TileRect& rect, std::span<const uint8_t> colour,
+                                     std::span<uint8_t> canvas) {
+    // One row of the colour, copied into every row of the tile.
+    tileBytes_.resize(static_cast<size_t>(rect.width) * 4);
+    for (size_t i = 0; i < tileBytes_.size(); i += 4) {
+        std::memcpy(tileBytes_.data() + i, colour.data(), 4);
+    }
+    ForEachTileRow(grid_, rect, [&](size_t canvasOffset, size_t, size_t bytes) {
+        std::memcpy(canvas.data() + canvasOffset, tileBytes_.data(), bytes);
+    });
 }
 
 } // namespace quillory

@@ -61,13 +61,18 @@ public:
 
 private:
     using BlockId = uint32_t;
-    // One compressed tile, in 16 bytes of bookkeeping: a step holds tens of them.
+    // One tile, in 16 bytes of bookkeeping: a step holds tens of them. A tile of one colour is
+    // kept as that colour's 4 bytes, neither compressed nor decoded.
+    enum class Kind { Compressed, OneColour };
     struct Block {
-        std::unique_ptr<uint8_t[]> bytes; // exactly `size` of them
-        uint32_t size = 0;
-        uint32_t references = 0; // snapshots holding it; 0: a free slot
+        static constexpr uint32_t kOneColourBit = 1U << 31; // in `size`
 
-        std::span<const uint8_t> Bytes() const { return {bytes.get(), size}; }
+        std::unique_ptr<uint8_t[]> bytes; // exactly Bytes().size() of them
+        uint32_t size = 0;                // and the kind in its top bit
+        uint32_t references = 0;          // snapshots holding it; 0: a free slot
+
+        std::span<const uint8_t> Bytes() const { return {bytes.get(), size & ~kOneColourBit}; }
+        Kind Of() const { return (size & kOneColourBit) != 0 ? Kind::OneColour : Kind::Compressed; }
     };
     struct Snapshot {
         std::vector<BlockId> tiles; // one block per tile of the grid
@@ -75,19 +80,20 @@ private:
 
     static constexpr BlockId kNoBlock = ~BlockId{0};
 
-    // Compresses the tile into a new block, or shares a block that holds the same: the one of a
+    // Keeps the tile in a new block, or shares a block that holds the same: the one of a
     // one-colour tile of that colour and size, or `same` (a block of a tile of the same size, or
     // kNoBlock) when it holds the very same bytes.
     BlockId Store(std::span<const uint8_t> canvas, int tile, BlockId same);
-    BlockId NewBlock(std::span<const uint8_t> compressed);
+    BlockId NewBlock(std::span<const uint8_t> bytes, Kind kind);
     BlockId Share(BlockId id);
     void Release(BlockId id);
     void Push(Snapshot snapshot);
     void Forget(const Snapshot& snapshot);
     size_t SnapshotBytes() const;
-    // Decodes the tiles whose `wanted` entry is set aside, then writes them all into the canvas,
-    // so that a tile that fails to decode leaves the canvas as it was.
+    // Decodes the compressed tiles whose `wanted` entry is set aside, then writes them all into
+    // the canvas, so that a tile that fails to decode leaves the canvas as it was.
     bool WriteTiles(const Snapshot& snapshot, const std::vector<uint8_t>& wanted, std::span<uint8_t> canvas);
+    void PaintOneColour(const TileRect& rect, std::span<const uint8_t> colour, std::span<uint8_t> canvas);
 
     Compressor& compressor_;
     TileGrid grid_;
@@ -97,7 +103,7 @@ private:
     std::vector<Block> blocks_;
     std::vector<BlockId> freeIds_;
     UniformTileIndex uniform_;
-    std::vector<uint8_t> tileBytes_; // one tile gathered from the canvas rows, to be compressed
+    std::vector<uint8_t> tileBytes_; // one tile gathered from the canvas rows, or one row of a colour
     std::vector<uint8_t> decoded_;   // the tiles of a restore, decoded before any reaches the canvas
     std::vector<uint8_t> wanted_;    // per tile: to be written by the restore under way
 };

@@ -75,8 +75,7 @@ TEST_P(StrokeTiles, TakeOnlyTheTouchedTilesAndGiveBothPicturesBack) {
     SnapshotHistory history(noting, kWidth, kHeight, SnapshotHistory::kDefaultBudgetBytes, kTile);
     const Picture before = White();
     history.Append(before.bytes);
-    // One block per byte size of white tile: the 2 x 4 and 4 x 2 edge tiles hold the same bytes.
-    ASSERT_EQ(noting.compressed, (std::vector<size_t>{64, 32, 16}));
+    EXPECT_TRUE(noting.compressed.empty()) << "a tile of one colour is kept as its colour";
     const size_t firstBytes = history.StoredBytes();
 
     const Picture after = FromRows(c.painted);
@@ -148,8 +147,10 @@ struct UndoFixture {
 TEST(SnapshotTiles, UndoWritesTheTilesThatDifferAndThosePaintedSince) {
     UndoFixture f;
     ASSERT_TRUE(f.history.Restore(0, f.canvas.bytes, 1, f.touched));
+    // Tile 0 differs and tile 2 was painted since (its green is gone); both come back white, kept
+    // as a colour, so nothing is decoded.
     EXPECT_TRUE(SamePicture(f.canvas, White()));
-    EXPECT_EQ(f.noting.decoded, (std::vector<size_t>{64, 32})) << "tile 0 differs, tile 2 was painted since";
+    EXPECT_TRUE(f.noting.decoded.empty());
 }
 
 TEST(SnapshotTiles, RedoFromAnUntouchedCanvasWritesOnlyTheStrokesTiles) {
