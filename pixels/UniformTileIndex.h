@@ -1,5 +1,5 @@
 // The history's blocks of one-colour tiles, by colour and tile size: the white of a sheet and the
-// inside of a fill come as many equal tiles, and each kind is compressed and held once. It names
+// inside of a fill come as many equal tiles, and each kind is held once. It names
 // blocks without holding them: the history drops an entry when it lets its block go. Kept small
 // (the most recent kCapacity kinds), so it is no part of the history's budget.
 #pragma once
