@@ -173,6 +173,21 @@ BENCHMARK(BM_HistoryTileSize)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The same session kept the way it was before tiles: one zstd block of the whole canvas a step
+// (a tile as large as the canvas), for the before-and-after in the same run.
+void BM_HistoryWholeCanvasZstd(benchmark::State& state) {
+    ZstdCompressor zstd;
+    SessionFigures figures;
+    for (auto _ : state) {
+        figures = PlaySession(zstd, samples::kSheetWidth);
+    }
+    const double memcpy = bench::MemcpySeconds(samples::kSheetBytes);
+    state.counters["record_x_memcpy"] = figures.recordSeconds / memcpy;
+    state.counters["restore_x_memcpy"] = figures.restoreSeconds / memcpy;
+    state.counters["kb_per_step"] = figures.bytesPerStep / 1024;
+}
+BENCHMARK(BM_HistoryWholeCanvasZstd)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 const std::vector<uint8_t>& SampleCanvas(int which) {
     static const std::vector<uint8_t> white = samples::Sheet{}.pixels;
     static const std::vector<uint8_t> few = samples::FewStrokes().pixels;
