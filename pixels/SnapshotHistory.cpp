@@ -39,11 +39,11 @@ void SnapshotHistory::Append(std::span<const uint8_t> canvas) {
 
 void SnapshotHistory::Append(std::span<const uint8_t> canvas, const TouchedTiles& touched) {
     assert(canvas.size() == grid_.CanvasBytes());
-    if (snapshots_.empty()) {
+    // With nothing to share, or marks of another grid, every tile is taken.
+    if (snapshots_.empty() || touched.Grid().Count() != grid_.Count()) {
         Append(canvas);
         return;
     }
-    assert(touched.Grid().Count() == grid_.Count());
     Snapshot snapshot;
     snapshot.tiles.reserve(static_cast<size_t>(grid_.Count()));
     const Snapshot& newest = snapshots_.back();

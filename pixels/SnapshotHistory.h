@@ -37,7 +37,8 @@ public:
     // Stores the canvas as the newest snapshot, every tile compressed anew.
     void Append(std::span<const uint8_t> canvas);
     // The same, for a canvas that equals the newest snapshot except in the touched tiles: only
-    // those are compressed, the others are shared with the newest snapshot.
+    // those are taken, the others are shared with the newest snapshot. Touched tiles of another
+    // grid than Grid() take every tile.
     void Append(std::span<const uint8_t> canvas, const TouchedTiles& touched);
     // Forgets the n newest snapshots (0 <= n <= Count()).
     void RemoveNewest(int n);
@@ -47,7 +48,8 @@ public:
     // is damaged.
     bool CopyOut(int index, std::span<uint8_t> canvas);
     // The same for a canvas that shows snapshot `shown` except in the touched tiles: only the
-    // tiles in which the two differ are decoded and written.
+    // tiles in which the two differ, and the touched ones, are written. With `shown` out of range
+    // or touched tiles of another grid, every tile is.
     bool Restore(int index, std::span<uint8_t> canvas, int shown, const TouchedTiles& touched);
     // Bytes held by all snapshots: the compressed tiles, each counted once however many snapshots
     // share it, and the bookkeeping of tiles and snapshots.
