@@ -20,7 +20,7 @@ void TouchedTiles::Mark(int x0, int y0, int x1, int y1) {
     const int columns = grid_.Columns();
     const int size = grid_.tileSize;
     for (int row = y0 / size; row <= (y1 - 1) / size; ++row) {
-        const auto first = touched_.begin() + row * columns;
+        const auto first = touched_.begin() + static_cast<ptrdiff_t>(row) * columns;
         std::fill(first + x0 / size, first + (x1 - 1) / size + 1, uint8_t{1});
     }
 }

@@ -25,7 +25,7 @@ using Codecs = ::testing::Types<ZstdCompressor, Lz4Compressor>;
 TYPED_TEST_SUITE(CompressorContract, Codecs, CodecNames);
 
 TYPED_TEST(CompressorContract, RoundTripsEmptyOddSizedAndTileSizedBlocks) {
-    for (const size_t size : {size_t{0}, size_t{1}, size_t{7}, size_t{48 * 48 * 4}, size_t{100'003}}) {
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{7}, size_t{48} * 48 * 4, size_t{100'003}}) {
         const std::vector<uint8_t> data = samples::RandomBytes(size, uint32_t(size));
         const std::vector<uint8_t> block = this->codec.Compress(data);
         std::vector<uint8_t> back(size, 0xAA);
