@@ -27,6 +27,7 @@
 #include "backend/sdl/SdlAssetLoader.h"
 #include "backend/sdl/SdlMixerAudio.h"
 #include "backend/sdl/SdlWindow.h"
+#include "backend/services/Lz4Compressor.h"
 #include "backend/services/PngFiles.h"
 #include "backend/services/PrivateFolder.h"
 #include "backend/services/SqlitePreferenceFile.h"
@@ -169,7 +170,7 @@ struct AppSession {
         engine.SetAppServices(&app);
         engine.SetLog(&log);
         engine.SetAssets(&assetCache);
-        engine.SetCompressor(&compressor);
+        engine.SetCompressor(&snapshotCompressor);
         devices.PlugInto(engine);
         parents.Attach(engine.GetServices());
         engine.SetParentsCheck(&parents);
@@ -182,7 +183,8 @@ struct AppSession {
 
     std::optional<std::string> MissingAsset() const { return assets.FirstFailure(); }
 
-    ZstdCompressor compressor;
+    ZstdCompressor compressor;        // the store's large values: small on disk
+    Lz4Compressor snapshotCompressor; // the board's undo tiles: fast both ways
     PreferenceCache preferences;
     SoundOutput sound;
     SdlAssetLoader assets;

@@ -1,8 +1,8 @@
-// LZ4 behind the Compressor seam, measured against zstd for undo snapshots. It lives with the
-// benchmarks only: the app keeps zstd (see the figures in bench_history).
+// LZ4's high-compression mode behind the Compressor seam, measured beside the app's fast LZ4
+// (backend/services/Lz4Compressor) and zstd for the undo tiles in bench_history: it saves bytes
+// at many times the record time, so the app does not use it.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <lz4.h>
 #include <lz4hc.h>
@@ -15,18 +15,12 @@ namespace quillory {
 
 class Lz4BlockCompressor : public Compressor {
 public:
-    enum class Mode { Fast, HighCompression };
-    explicit Lz4BlockCompressor(Mode mode) : mode_(mode) {}
-
     std::vector<uint8_t> Compress(std::span<const uint8_t> data) override {
         const int size = static_cast<int>(data.size());
         scratch_.resize(static_cast<size_t>(LZ4_compressBound(size)));
-        const auto* source = reinterpret_cast<const char*>(data.data());
-        auto* target = reinterpret_cast<char*>(scratch_.data());
-        const int capacity = static_cast<int>(scratch_.size());
-        const int written = mode_ == Mode::Fast
-                                ? LZ4_compress_default(source, target, size, capacity)
-                                : LZ4_compress_HC(source, target, size, capacity, LZ4HC_CLEVEL_DEFAULT);
+        const int written = LZ4_compress_HC(reinterpret_cast<const char*>(data.data()),
+                                            reinterpret_cast<char*>(scratch_.data()), size,
+                                            static_cast<int>(scratch_.size()), LZ4HC_CLEVEL_DEFAULT);
         return {scratch_.begin(), scratch_.begin() + written};
     }
 
@@ -38,7 +32,6 @@ public:
     }
 
 private:
-    Mode mode_;
     std::vector<uint8_t> scratch_;
 };
 

@@ -67,7 +67,9 @@ void ColoringBookManager::InitializeEverything() {
     if (maskTex) {
         ReadMaskImage();
     }
-    undoPixels = std::make_unique<SnapshotHistory>(*Platform().compressor, historyBudgetBytes);
+    undoPixels =
+        std::make_unique<SnapshotHistory>(*Platform().compressor, texWidth, texHeight, historyBudgetBytes);
+    historyTouched = TouchedTiles(undoPixels->Grid());
     SetRedoIndex(0);
     if (auto stored = LoadImage(ID)) {
         pixels = std::move(*stored);
@@ -75,6 +77,7 @@ void ColoringBookManager::InitializeEverything() {
     }
     // The first snapshot is the starting canvas: the stored picture, or white.
     undoPixels->Append(pixels);
+    historyTouched.Clear();
     SetRedoIndex(0);
     if (useLockArea) {
         lockMaskPixels.assign(CanvasBytes(), 0);
@@ -135,6 +138,7 @@ std::shared_ptr<Texture> ColoringBookManager::DuplicateTexture(const Texture& or
 
 void ColoringBookManager::OnClearButtonClicked() {
     std::fill(pixels.begin(), pixels.end(), uint8_t{255});
+    historyTouched.MarkAll();
     Upload();
     if (undoPixels && RedoIndex() > 0) {
         DropUndoneSnapshots();

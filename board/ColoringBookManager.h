@@ -36,6 +36,7 @@
 #include "pixels/ByteColor.h"
 #include "pixels/FloodFill.h"
 #include "pixels/SnapshotHistory.h"
+#include "pixels/TouchedTiles.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -136,6 +137,8 @@ private:
     // Beyond the documented state: the canvas rows changed since the last upload, [begin, end).
     int dirtyRowBegin = 0;
     int dirtyRowEnd = 0;
+    // The history's tiles written since the canvas last equalled the current snapshot.
+    TouchedTiles historyTouched;
     // The main camera, found at creation like the raycaster: every ray cast of a frame starts there.
     Camera* m_MainCamera = nullptr;
     // A stroke paints only when its press landed on the board, away from the UI, in this scene and
@@ -271,7 +274,7 @@ private:
     void Dab(int x, int y, CanvasOperation dab);
     void Fill(int x, int y, CanvasOperation fill);
     void StampAt(int x, int y, CanvasOperation stamp);
-    void MarkStampRows(int y);
+    void MarkStampArea(int x, int y);
 
     // The tool table (ColoringBookManagerTools.cpp): what each DrawMode does at each stage of a
     // stroke. Operations are members of the board; a null one is a stage the tool leaves alone.
@@ -360,6 +363,9 @@ private:
     void RecordSnapshot();
     void DropUndoneSnapshots();
     bool RestoreSnapshot(int index);
+    // Marks canvas pixels [x0, x1) x [y0, y1) as written: their rows for the next upload, their
+    // tiles for the next snapshot. The area may reach past the canvas.
+    void MarkAreaChanged(int x0, int y0, int x1, int y1);
 
     // Zoom and pan.
     bool TwoFingerGesture(); // true while two fingers hold the board (no stroke step then)

@@ -26,7 +26,10 @@ void ColoringBookManager::RecordSnapshot() {
     if (RedoIndex() > 0) {
         undoPixels->RemoveNewest(RedoIndex());
     }
-    undoPixels->Append(pixels);
+    // By the invariant, the canvas is the newest snapshot once the undone ones are gone, but for
+    // the tiles written since: only those are compressed.
+    undoPixels->Append(pixels, historyTouched);
+    historyTouched.Clear();
     // The history keeps to its memory budget by forgetting the oldest strokes; the newest
     // snapshot is the current one and always stays.
     undoPixels->TrimToBudget(undoPixels->Count() - 1);
@@ -34,13 +37,21 @@ void ColoringBookManager::RecordSnapshot() {
 }
 
 bool ColoringBookManager::RestoreSnapshot(int index) {
-    // A damaged snapshot leaves the canvas untouched, so the picture on screen is never lost.
-    if (!undoPixels->CopyOut(index, pixels)) {
+    // Only the tiles in which the two snapshots differ, and those painted since, are written. A
+    // damaged snapshot leaves the canvas untouched, so the picture on screen is never lost.
+    const int current = undoPixels->Count() - 1 - RedoIndex();
+    if (!undoPixels->Restore(index, pixels, current, historyTouched)) {
         Platform().log->Error("a history snapshot could not be restored; the canvas is kept as it is");
         return false;
     }
+    historyTouched.Clear();
     Upload();
     return true;
+}
+
+void ColoringBookManager::MarkAreaChanged(int x0, int y0, int x1, int y1) {
+    MarkRowsChanged(y0, y1);
+    historyTouched.Mark(x0, y0, x1, y1);
 }
 
 void ColoringBookManager::OnUndoButtonClicked() {

@@ -216,25 +216,27 @@ void ColoringBookManager::PaintAt(int x, int y, Vec2 screen) {
 
 void ColoringBookManager::Dab(int x, int y, CanvasOperation dab) {
     (this->*dab)(x, y);
-    MarkRowsChanged(y - brushSize, y + brushSize + 1);
+    MarkAreaChanged(x - brushSize, y - brushSize, x + brushSize + 1, y + brushSize + 1);
 }
 
 void ColoringBookManager::Fill(int x, int y, CanvasOperation fill) {
     const auto [cx, cy] = OntoCanvas(x, y);
     (this->*fill)(cx, cy);
+    // Every fill leaves its region in the lock mask: the history's tiles are those it meets.
     MarkRowsChanged(0, texHeight);
+    historyTouched.MarkRegion(lockMaskPixels);
 }
 
 void ColoringBookManager::StampAt(int x, int y, CanvasOperation stamp) {
     (this->*stamp)(x, y);
-    MarkStampRows(y);
+    MarkStampArea(x, y);
 }
 
-void ColoringBookManager::MarkStampRows(int y) {
-    // A stamp is at most 5 * brushSize high and may be pushed back inside the canvas by up to its
-    // own height, so this band always covers it.
+void ColoringBookManager::MarkStampArea(int x, int y) {
+    // A stamp is at most 5 * brushSize wide and high and may be pushed back inside the canvas by up
+    // to its own size, so this square always covers it.
     const int reach = 10 * brushSize + 2;
-    MarkRowsChanged(y - reach, y + reach);
+    MarkAreaChanged(x - reach, y - reach, x + reach, y + reach);
 }
 
 void ColoringBookManager::LineStage(bool pressed) {
@@ -251,7 +253,9 @@ void ColoringBookManager::LineStage(bool pressed) {
     if (tool.line != nullptr && !(paintBucketMode && tool.lineWithBucket == BucketLine::Skipped)) {
         (this->*tool.line)(pixelUVOld, pixelUV);
     }
-    MarkRowsChanged(Trunc(std::min(pixelUVOld.y, pixelUV.y)) - brushSize - 1,
+    MarkAreaChanged(Trunc(std::min(pixelUVOld.x, pixelUV.x)) - brushSize - 1,
+                    Trunc(std::min(pixelUVOld.y, pixelUV.y)) - brushSize - 1,
+                    Trunc(std::max(pixelUVOld.x, pixelUV.x)) + brushSize + 2,
                     Trunc(std::max(pixelUVOld.y, pixelUV.y)) + brushSize + 2);
     pixelUVOld = pixelUV;
     textureNeedsUpdate = true;

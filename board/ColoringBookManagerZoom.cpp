@@ -50,7 +50,8 @@ void ColoringBookManager::RememberStrokeStart() {
 void ColoringBookManager::TakeBackStroke() {
     if (strokeStartPixels.size() == pixels.size()) {
         pixels = strokeStartPixels;
-        MarkRowsChanged(0, texHeight);
+        // The whole canvas: the stroke's start need not be the picture the history last saw.
+        MarkAreaChanged(0, 0, texWidth, texHeight);
         textureNeedsUpdate = true;
     }
     strokeOwned = false; // nothing more of it paints, and its release records nothing

@@ -1,5 +1,6 @@
 // Lossless compression of byte blocks, for snapshots and large stored values. What Decompress
-// returns is exactly what was compressed.
+// returns is exactly what was compressed. The engine's compressor (Services::compressor) keeps the
+// board's undo tiles, compressed at every stroke and decoded at every undo, so it is a fast one.
 #pragma once
 
 #include <cstdint>

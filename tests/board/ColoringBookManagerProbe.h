@@ -21,7 +21,12 @@ public:
     static bool UseLockArea(const ColoringBookManager& m) { return m.useLockArea; }
     static const std::vector<uint8_t>& LockMask(const ColoringBookManager& m) { return m.lockMaskPixels; }
     static const std::vector<uint8_t>& MaskPixels(const ColoringBookManager& m) { return m.maskPixels; }
-    static std::vector<uint8_t>& Pixels(ColoringBookManager& m) { return m.pixels; }
+    // The canvas to write behind the board's back: all of it counts as changed for the history,
+    // as a clear would.
+    static std::vector<uint8_t>& Pixels(ColoringBookManager& m) {
+        m.historyTouched.MarkAll();
+        return m.pixels;
+    }
     static const std::shared_ptr<Texture>& CanvasTexture(const ColoringBookManager& m) { return m.tex; }
     static bool HasMaskTex(const ColoringBookManager& m) { return m.maskTex != nullptr; }
     static ByteColor MagicColor(const ColoringBookManager& m) { return m.magicColor; }

@@ -99,5 +99,40 @@ TEST(History, BudgetDropsTheOldestSnapshotsAndKeepsTheButtonsTrue) {
     EXPECT_EQ(h.Canvas(), now);
 }
 
+// A fill writes far from where the finger is: its snapshot must take every tile of its region, and
+// an undo must give every one of them back.
+TEST(History, ABucketFillIsRecordedAndUndoneWhole) {
+    BoardHarness h;
+    h.Stroke(100.5f, 100.5f, 300.5f, 300.5f, 5);
+    const auto stroke = h.Canvas();
+    h.Board().SetPaintBucketMode(true);
+    h.Tap(600.5f, 400.5f); // the white around the stroke: nearly the whole sheet
+    const auto filled = h.Canvas();
+    ASSERT_NE(filled, stroke);
+    EXPECT_EQ(Probe::Snapshot(h.Board(), 2), filled);
+    h.Board().OnUndoButtonClicked();
+    EXPECT_EQ(h.Canvas(), stroke);
+    h.Board().OnRedoButtonClicked();
+    EXPECT_EQ(h.Canvas(), filled);
+}
+
+// A clear in the middle of a stroke changes the whole canvas between two dabs: the stroke's
+// snapshot must hold all of it, and the next one's too.
+TEST(History, AClearInTheMiddleOfAStrokeIsInItsSnapshot) {
+    BoardHarness h;
+    const auto white = h.Canvas();
+    h.Press(700.5f, 100.5f);
+    h.Move(900.5f, 150.5f);
+    h.Board().OnClearButtonClicked();
+    h.Move(950.5f, 300.5f);
+    h.Release();
+    h.Stroke(100.5f, 400.5f, 200.5f, 450.5f, 4);
+    EXPECT_EQ(Probe::Snapshot(h.Board(), Probe::SnapshotCount(h.Board()) - 1), h.Canvas());
+    while (h.UndoButton().interactable) {
+        h.Board().OnUndoButtonClicked();
+    }
+    EXPECT_EQ(h.Canvas(), white);
+}
+
 } // namespace
 } // namespace quillory::testing

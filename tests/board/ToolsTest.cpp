@@ -189,6 +189,18 @@ TEST_P(ToolStroke, LeavesWhatItsRowPaintsAndOneSnapshot) {
                          << seen;
     EXPECT_EQ(Probe::SnapshotCount(board), 2) << "the release records one snapshot";
     EXPECT_TRUE(Probe::Snapshot(board, 1) == h.Canvas()) << "the snapshot holds the finished stroke";
+
+    // A tap with nothing written behind the board's back (the stripe was): its snapshot holds just
+    // what the tool marked as written, so a mark short of a dab, a stamp or a fill shows here. On
+    // the blank sheet it lands on the corner of four of the history's tiles.
+    const auto first = h.Canvas();
+    const int corner = 3 * SnapshotHistory::kDefaultTileSize - 1 - origin; // from the origin
+    const int tap = sheet == Sheet::Page ? 28 : corner;
+    h.Tap(at(tap), at(sheet == Sheet::Page ? 8 : tap));
+    ASSERT_EQ(Probe::SnapshotCount(board), 3);
+    EXPECT_TRUE(Probe::Snapshot(board, 2) == h.Canvas()) << "the tap's snapshot holds all it wrote";
+    board.OnUndoButtonClicked();
+    EXPECT_TRUE(h.Canvas() == first) << "the undo takes back all the tap wrote";
 }
 
 std::string ToolParamName(const ::testing::TestParamInfo<ToolParam>& info) {

@@ -18,6 +18,7 @@ using testing::SameBytes;
 struct CanvasCase {
     std::string name;
     int width;
+    int height;
     std::vector<uint8_t> pixels;
 };
 void PrintTo(const CanvasCase& c, std::ostream* out) {
@@ -26,11 +27,13 @@ void PrintTo(const CanvasCase& c, std::ostream* out) {
 
 std::vector<CanvasCase> CanvasCases() {
     return {
-        {"White", samples::kSheetWidth, samples::Sheet{}.pixels},
-        {"FewStrokes", samples::kSheetWidth, samples::FewStrokes().pixels},
-        {"BusyPicture", samples::kSheetWidth, samples::BusyPicture().pixels},
-        {"RandomBytes", samples::kSheetWidth, samples::RandomBytes(samples::kSheetBytes, 3)},
-        {"Tiny3x3", 3, samples::RandomBytes(size_t{3} * 3 * 4, 5)},
+        {"White", samples::kSheetWidth, samples::kSheetHeight, samples::Sheet{}.pixels},
+        {"FewStrokes", samples::kSheetWidth, samples::kSheetHeight, samples::FewStrokes().pixels},
+        {"BusyPicture", samples::kSheetWidth, samples::kSheetHeight, samples::BusyPicture().pixels},
+        {"RandomBytes", samples::kSheetWidth, samples::kSheetHeight,
+         samples::RandomBytes(samples::kSheetBytes, 3)},
+        {"Tiny3x3", 3, 3, samples::RandomBytes(size_t{3} * 3 * 4, 5)},
+        {"EdgeTilesNarrower", 100, 70, samples::RandomBytes(size_t{100} * 70 * 4, 6)},
     };
 }
 
@@ -38,8 +41,8 @@ class HistoryRoundTrip : public ::testing::TestWithParam<CanvasCase> {};
 
 TEST_P(HistoryRoundTrip, CopyOutGivesBackTheExactCanvas) {
     ZstdCompressor zstd;
-    SnapshotHistory history(zstd);
     const CanvasCase& sample = GetParam();
+    SnapshotHistory history(zstd, sample.width, sample.height);
     history.Append(sample.pixels);
     std::vector<uint8_t> canvas(sample.pixels.size(), 0);
     ASSERT_TRUE(history.CopyOut(0, canvas));
@@ -50,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Canvases, HistoryRoundTrip, ::testing::ValuesIn(CanvasC
 
 TEST(SnapshotHistory, EverySnapshotOfAPaintingSessionComesBackAsItWas) {
     ZstdCompressor zstd;
-    SnapshotHistory history(zstd);
+    SnapshotHistory history(zstd, samples::kSheetWidth, samples::kSheetHeight);
     samples::Sheet sheet;
     std::mt19937 random(21);
     std::vector<std::vector<uint8_t>> expected;
@@ -68,7 +71,7 @@ TEST(SnapshotHistory, EverySnapshotOfAPaintingSessionComesBackAsItWas) {
 
 TEST(SnapshotHistory, ARealisticSnapshotIsStoredInAFewKilobytes) {
     ZstdCompressor zstd;
-    SnapshotHistory history(zstd);
+    SnapshotHistory history(zstd, samples::kSheetWidth, samples::kSheetHeight);
     history.Append(samples::FewStrokes().pixels);
     EXPECT_LT(history.StoredBytes(), size_t{16} << 10)
         << "raw canvas is " << samples::kSheetBytes << " bytes";
@@ -90,6 +93,16 @@ public:
 };
 
 constexpr size_t kTinyBytes = 16;
+constexpr int kTinyWidth = 2; // 2 x 2 pixels: one tile
+constexpr int kTinyHeight = 2;
+
+// What one tiny snapshot holds stored as is: its bytes and the bookkeeping of its one tile.
+size_t TinySnapshotBytes() {
+    StoredAsIs asIs;
+    SnapshotHistory history(asIs, kTinyWidth, kTinyHeight);
+    history.Append(std::vector<uint8_t>(kTinyBytes));
+    return history.StoredBytes();
+}
 
 // A tiny canvas whose every byte is the snapshot's number, so a restored one names itself.
 std::vector<uint8_t> Numbered(int number) {
@@ -112,32 +125,35 @@ std::vector<int> Numbers(SnapshotHistory& history) {
 
 TEST(SnapshotHistory, RemoveNewestForgetsTheUndoneSnapshotsAndTheirBytes) {
     StoredAsIs asIs;
-    SnapshotHistory history(asIs);
+    SnapshotHistory history(asIs, kTinyWidth, kTinyHeight);
     for (int n = 0; n < 5; ++n) {
         history.Append(Numbered(n));
     }
+    ASSERT_GE(TinySnapshotBytes(), kTinyBytes);
     history.RemoveNewest(2);
     EXPECT_EQ(Numbers(history), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(history.StoredBytes(), 3 * kTinyBytes);
+    EXPECT_EQ(history.StoredBytes(), 3 * TinySnapshotBytes());
     history.RemoveNewest(0);
     history.Append(Numbered(9));
     EXPECT_EQ(Numbers(history), (std::vector<int>{0, 1, 2, 9}));
-    EXPECT_EQ(history.StoredBytes(), 4 * kTinyBytes);
+    EXPECT_EQ(history.StoredBytes(), 4 * TinySnapshotBytes());
 }
 
 struct TrimCase {
     std::string name;
-    int count; // snapshots 0 .. count-1, kTinyBytes each
-    size_t budgetBytes;
+    int count; // snapshots 0 .. count-1, one unit each
+    // In units of one tiny snapshot (TinySnapshotBytes), less `bytesUnder`.
+    size_t budgetSnapshots;
+    size_t bytesUnder;
     int currentIndex;
     int dropped; // expected
     std::vector<int> left;
 };
 void PrintTo(const TrimCase& c, std::ostream* out) {
-    testing::PrintCase(out, c.name, testing::Field{"count", c.count},
-                       testing::Field{"budgetBytes", c.budgetBytes},
-                       testing::Field{"currentIndex", c.currentIndex}, testing::Field{"dropped", c.dropped},
-                       testing::Field{"left", c.left});
+    testing::PrintCase(
+        out, c.name, testing::Field{"count", c.count}, testing::Field{"budgetSnapshots", c.budgetSnapshots},
+        testing::Field{"bytesUnder", c.bytesUnder}, testing::Field{"currentIndex", c.currentIndex},
+        testing::Field{"dropped", c.dropped}, testing::Field{"left", c.left});
 }
 
 class HistoryTrim : public ::testing::TestWithParam<TrimCase> {};
@@ -145,29 +161,30 @@ class HistoryTrim : public ::testing::TestWithParam<TrimCase> {};
 TEST_P(HistoryTrim, DropsOldestFirstButNeverTheCurrentNorTheLast) {
     const TrimCase& c = GetParam();
     StoredAsIs asIs;
-    SnapshotHistory history(asIs, c.budgetBytes);
+    SnapshotHistory history(asIs, kTinyWidth, kTinyHeight,
+                            c.budgetSnapshots * TinySnapshotBytes() - c.bytesUnder);
     for (int n = 0; n < c.count; ++n) {
         history.Append(Numbered(n));
     }
     const int redoIndex = c.count - 1 - c.currentIndex;
     EXPECT_EQ(history.TrimToBudget(c.currentIndex), c.dropped);
     EXPECT_EQ(Numbers(history), c.left);
-    EXPECT_EQ(history.StoredBytes(), c.left.size() * kTinyBytes);
+    EXPECT_EQ(history.StoredBytes(), c.left.size() * TinySnapshotBytes());
     // The board keeps its redo index: counted from the end, it still finds the current snapshot.
     EXPECT_EQ(NumberOf(history, history.Count() - 1 - redoIndex), c.currentIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Budgets, HistoryTrim,
-    ::testing::Values(TrimCase{"UnderBudgetKeepsAll", 3, 4 * kTinyBytes, 2, 0, {0, 1, 2}},
-                      TrimCase{"ExactlyAtBudgetKeepsAll", 4, 4 * kTinyBytes, 3, 0, {0, 1, 2, 3}},
-                      TrimCase{"OverBudgetDropsOldest", 6, 3 * kTinyBytes, 5, 3, {3, 4, 5}},
-                      TrimCase{"OneByteOverDropsOne", 4, 4 * kTinyBytes - 1, 3, 1, {1, 2, 3}},
-                      TrimCase{"StopsAtCurrentAfterUndos", 6, kTinyBytes, 2, 2, {2, 3, 4, 5}},
-                      TrimCase{"CurrentIsOldestDropsNothing", 4, 0, 0, 0, {0, 1, 2, 3}},
-                      TrimCase{"ZeroBudgetKeepsTheCurrentNewest", 4, 0, 3, 3, {3}},
-                      TrimCase{"NeverTheLastOne", 1, 0, 0, 0, {0}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Budgets, HistoryTrim,
+                         ::testing::Values(TrimCase{"UnderBudgetKeepsAll", 3, 4, 0, 2, 0, {0, 1, 2}},
+                                           TrimCase{"ExactlyAtBudgetKeepsAll", 4, 4, 0, 3, 0, {0, 1, 2, 3}},
+                                           TrimCase{"OverBudgetDropsOldest", 6, 3, 0, 5, 3, {3, 4, 5}},
+                                           TrimCase{"OneByteOverDropsOne", 4, 4, 1, 3, 1, {1, 2, 3}},
+                                           TrimCase{"StopsAtCurrentAfterUndos", 6, 1, 0, 2, 2, {2, 3, 4, 5}},
+                                           TrimCase{
+                                               "CurrentIsOldestDropsNothing", 4, 0, 0, 0, 0, {0, 1, 2, 3}},
+                                           TrimCase{"ZeroBudgetKeepsTheCurrentNewest", 4, 0, 0, 3, 3, {3}},
+                                           TrimCase{"NeverTheLastOne", 1, 0, 0, 0, 0, {0}}),
+                         CaseName());
 
 // Hands out real zstd blocks, spoiled in one way, to see that CopyOut notices.
 class Spoiling : public Compressor {
@@ -213,7 +230,7 @@ class HistoryDamage : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(HistoryDamage, ADamagedBlockReportsFalseAndLeavesTheCanvasAlone) {
     Spoiling spoiling(GetParam().damage);
-    SnapshotHistory history(spoiling);
+    SnapshotHistory history(spoiling, samples::kSheetWidth, samples::kSheetHeight);
     history.Append(samples::FewStrokes().pixels);
     const std::vector<uint8_t> before = samples::RandomBytes(samples::kSheetBytes, 8);
     std::vector<uint8_t> canvas = before;
@@ -230,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, HistoryDamage,
 
 TEST(SnapshotHistory, CopyOutRefusesAnIndexOutOfRangeOrACanvasOfAnotherSize) {
     StoredAsIs asIs;
-    SnapshotHistory history(asIs);
+    SnapshotHistory history(asIs, kTinyWidth, kTinyHeight);
     history.Append(Numbered(4));
     std::vector<uint8_t> canvas(kTinyBytes, 7);
     std::vector<uint8_t> larger(kTinyBytes + 4, 7);

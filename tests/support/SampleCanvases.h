@@ -50,7 +50,8 @@ inline void Dab(Sheet& sheet, int cx, int cy, int radius, const std::array<uint8
 }
 
 // One finger stroke: a wandering line of dabs a few pixels apart, in one colour and brush size.
-inline void PaintStroke(Sheet& sheet, std::mt19937& random) {
+// onDab(x, y, radius) sees every dab once it is painted, as the board marks what it wrote.
+template <typename OnDab> void PaintStroke(Sheet& sheet, std::mt19937& random, OnDab&& onDab) {
     std::uniform_int_distribution<int> px(0, sheet.width - 1);
     std::uniform_int_distribution<int> py(0, sheet.height - 1);
     std::uniform_int_distribution<int> turn(-6, 6);
@@ -62,11 +63,16 @@ inline void PaintStroke(Sheet& sheet, std::mt19937& random) {
     int dy = turn(random);
     for (int step = 0; step < 80; ++step) {
         Dab(sheet, x, y, radius, colour);
+        onDab(x, y, radius);
         dx = std::clamp(dx + turn(random) / 3, -6, 6);
         dy = std::clamp(dy + turn(random) / 3, -6, 6);
         x = std::clamp(x + dx, 0, sheet.width - 1);
         y = std::clamp(y + dy, 0, sheet.height - 1);
     }
+}
+
+inline void PaintStroke(Sheet& sheet, std::mt19937& random) {
+    PaintStroke(sheet, random, [](int, int, int) {});
 }
 
 // A bucket fill of an oval region, as the fill of an outlined shape would leave it.
