@@ -1,0 +1,27 @@
+// The page's own storage: a folder of the in-memory file system kept in IndexedDB (IDBFS). It is
+// read in once before the app starts, and written back after each change the app makes durable
+// (a flush of the store): one write at a time, a request made during one runs after it, so the
+// last state always gets there.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quillory {
+
+class PageStorage {
+public:
+    // Mounts IndexedDB at `folder` (made when missing) and starts reading it in; `loaded` runs
+    // once that is done, with false when the browser has no IndexedDB (the folder then lives in
+    // memory only, for this visit).
+    static void Load(const std::string& folder, std::function<void(bool)> loaded);
+
+    // Writes the folder back to IndexedDB, now or after the write in progress.
+    static void Sync();
+
+    // Writes that have reached IndexedDB.
+    static uint64_t SyncCount();
+};
+
+} // namespace quillory
