@@ -7,15 +7,15 @@ namespace quillory {
 
 namespace {
 
+// JavaScript, kept as written (clang-format would take it for C++).
+// clang-format off
 EM_JS(void, ToConsole, (int level, const char* text), {
     const line = "quillory: " + UTF8ToString(text);
-    if (level == = 2)
-        console.error(line);
-    else if (level == = 1)
-        console.warn(line);
-    else
-        console.log(line);
+    if (level === 2) console.error(line);
+    else if (level === 1) console.warn(line);
+    else console.log(line);
 });
+// clang-format on
 
 } // namespace
 

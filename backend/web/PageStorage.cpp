@@ -19,6 +19,8 @@ StorageState& State() {
     return state;
 }
 
+// The IndexedDB side, in JavaScript (kept as written: clang-format would take it for C++).
+// clang-format off
 EM_JS(void, MountAndLoad, (const char* folder), {
     const path = UTF8ToString(folder);
     try {
@@ -28,15 +30,13 @@ EM_JS(void, MountAndLoad, (const char* folder), {
         _quillory_storage_loaded(0);
         return;
     }
-    Module.quilloryStorage = {busy : false, again : false};
-    FS.syncfs(
-        true, function(error) { _quillory_storage_loaded(error ? 0 : 1); });
+    Module.quilloryStorage = { busy: false, again: false };
+    FS.syncfs(true, function(error) { _quillory_storage_loaded(error ? 0 : 1); });
 });
 
 EM_JS(void, WriteBack, (), {
     const storage = Module.quilloryStorage;
-    if (!storage)
-        return;
+    if (!storage) return;
     if (storage.busy) {
         storage.again = true;
         return;
@@ -44,17 +44,15 @@ EM_JS(void, WriteBack, (), {
     const write = function() {
         storage.busy = true;
         storage.again = false;
-        FS.syncfs(
-            false, function(error) {
-                storage.busy = false;
-                if (!error)
-                    _quillory_storage_synced();
-                if (storage.again)
-                    write();
-            });
+        FS.syncfs(false, function(error) {
+            storage.busy = false;
+            if (!error) _quillory_storage_synced();
+            if (storage.again) write();
+        });
     };
     write();
 });
+// clang-format on
 
 } // namespace
 

@@ -27,33 +27,28 @@ EM_BOOL OnVisibility(int /*eventType*/, const EmscriptenVisibilityChangeEvent* e
     return EM_FALSE;
 }
 
+// The page's side, in JavaScript (kept as written: clang-format would take it for C++).
+// clang-format off
+
 // The hook is made once, with getters only, so a page script can read it but not change it.
 EM_JS(void, MakeHook, (), {
-    if (Module.quilloryState)
-        return;
-    const state = {frames : 0, ready : false, synced : 0};
+    if (Module.quilloryState) return;
+    const state = { frames: 0, ready: false, synced: 0 };
     Module.quilloryState = state;
     window.quillory = Object.freeze({
         get frames() { return state.frames; },
-        get ready() {
-    return state.ready; },
-        get synced() {
-    return state.synced; },
-});
-window.addEventListener(
-    "pagehide", function() { _quillory_page_hidden(); });
+        get ready() { return state.ready; },
+        get synced() { return state.synced; },
+    });
+    window.addEventListener("pagehide", function() { _quillory_page_hidden(); });
 });
 
 EM_JS(void, SetHookValue, (int which, double value), {
     const state = Module.quilloryState;
-    if (!state)
-        return;
-    if (which == = 0)
-        state.frames = value;
-    if (which == = 1)
-        state.ready = value != = 0;
-    if (which == = 2)
-        state.synced = value;
+    if (!state) return;
+    if (which === 0) state.frames = value;
+    if (which === 1) state.ready = value !== 0;
+    if (which === 2) state.synced = value;
 });
 
 EM_JS(int, ViewportCssWidth, (), { return Math.max(1, Math.round(window.innerWidth)); });
@@ -61,41 +56,36 @@ EM_JS(int, ViewportCssHeight, (), { return Math.max(1, Math.round(window.innerHe
 
 EM_JS(void, PersistStorage, (), {
     if (navigator.storage && navigator.storage.persisted && navigator.storage.persist) {
-        navigator.storage.persisted()
-            .then(function(kept) {
-                if (!kept)
-                    return navigator.storage.persist();
-            })
-            .catch(function(){});
+        navigator.storage.persisted().then(function(kept) {
+            if (!kept) return navigator.storage.persist();
+        }).catch(function() {});
     }
 });
 
-EM_JS(void, OpenTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+EM_JS(void, OpenTab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
 
-EM_JS(void, Offer,
-      (const uint8_t* bytes, int size, const char* name, const char* type, const char* title,
-       const char* text),
-      {
-          const file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name), {
-              type:
-                  UTF8ToString(type)
-          });
-          const shared = {files : [file], title : UTF8ToString(title), text : UTF8ToString(text)};
-          if (navigator.canShare && navigator.share && navigator.canShare({files : [file]})) {
-              navigator.share(shared).catch(function(){});
-              return;
-          }
-          const url = URL.createObjectURL(file);
-          const link = document.createElement("a");
-          link.href = url;
-          link.download = file.name;
-          link.style.display = "none";
-          document.body.appendChild(link);
-          link.click();
-          link.remove();
-          setTimeout(
-              function() { URL.revokeObjectURL(url); }, 60000);
-      });
+EM_JS(void, Offer, (const uint8_t* bytes, int size, const char* name, const char* type, const char* title,
+                    const char* text), {
+    const file = new File([HEAPU8.slice(bytes, bytes + size)], UTF8ToString(name), { type: UTF8ToString(type) });
+    const shared = { files: [file], title: UTF8ToString(title), text: UTF8ToString(text) };
+    if (navigator.canShare && navigator.share && navigator.canShare({ files: [file] })) {
+        navigator.share(shared).catch(function() {});
+        return;
+    }
+    const url = URL.createObjectURL(file);
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = file.name;
+    link.style.display = "none";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+});
+
+// clang-format on
 
 } // namespace
 
