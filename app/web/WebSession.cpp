@@ -50,7 +50,8 @@ WebSession::WebSession(PageSize size, bool stored)
       assets_(kAssetFolder, &log_, &audio_), assetCache_(assets_),
       app_(size.width, size.height, kDataFolder, kCacheFolder, log_), permissions_(log_),
       gallery_(std::string(kDataFolder) + "/Gallery", log_), share_(log_),
-      pictures_(std::string(kDataFolder) + "/Pictures"), engine_(ConfigFor(size)), page_(size) {
+      pictures_(std::string(kDataFolder) + "/Pictures"), engine_(ConfigFor(size)), page_(size),
+      stored_(stored) {
     engine_.SetPreferences(&preferences_);
     engine_.SetAudio(&audio_);
     engine_.SetAppServices(&app_);
@@ -120,8 +121,15 @@ void WebSession::Frame(double seconds) {
 }
 
 void WebSession::StoreNow() {
-    engine_.Notify(AppNotice::Hidden);
-    preferences_.Flush();
+    const auto store = [this] {
+        engine_.Notify(AppNotice::Hidden);
+        preferences_.Flush();
+    };
+    if (!stored_) {
+        store();
+        return;
+    }
+    PageStorage::SyncBeforeLeaving(store);
 }
 
 } // namespace quillory

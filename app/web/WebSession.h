@@ -71,6 +71,7 @@ private:
     Engine engine_;
     std::unique_ptr<SdlWindow> window_;
     PageSize page_;
+    bool stored_;
 };
 
 } // namespace quillory

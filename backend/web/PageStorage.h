@@ -19,6 +19,12 @@ public:
 
     // Writes the folder back to IndexedDB, now or after the write in progress.
     static void Sync();
+    // The page is being hidden or left: runs `store` (which flushes what must be kept), then writes
+    // every file of the folder to IndexedDB in one transaction opened before this returns, so it
+    // is under way however soon the page goes. Write-backs asked for inside `store` are left out:
+    // a read IDBFS would start for them first needs the page to run on, and the browser would
+    // hold this write behind it.
+    static void SyncBeforeLeaving(const std::function<void()>& store);
 
     // Writes that have reached IndexedDB.
     static uint64_t SyncCount();
