@@ -13,7 +13,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 root="$(quillory_root)"
 source "$root/scripts/web-deps.sh"
 
-QUILLORY_WEB_PACKAGES=(emscripten cmake ninja-build dpkg-dev tcl build-essential python3 xz-utils)
 QUILLORY_WEB_CACHE="${QUILLORY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillory/web-deps}"
 jobs="${QUILLORY_WEB_JOBS:-3}"
 if [ "$(nproc)" -ge 15 ]; then

@@ -1,6 +1,7 @@
 #include "app/web/WebSession.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "backend/services/SqlitePreferenceFile.h"
@@ -113,8 +114,10 @@ void WebSession::Frame(double seconds) {
     }
     const PointerState pointer = window_->SamplePointer();
     const std::vector<TouchPoint> touches = window_->SampleTouches();
+    const auto started = std::chrono::steady_clock::now();
     engine_.RunFrame(pointer, touches, std::min(seconds, kMaxFrameSeconds), window_->Drawer());
-    page::PublishFrame(engine_.FrameCount());
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    page::PublishFrame(engine_.FrameCount(), took.count());
     if (app_.TakeQuitAsked()) {
         StoreNow();
     }

@@ -33,12 +33,14 @@ EM_BOOL OnVisibility(int /*eventType*/, const EmscriptenVisibilityChangeEvent* e
 // The hook is made once, with getters only, so a page script can read it but not change it.
 EM_JS(void, MakeHook, (), {
     if (Module.quilloryState) return;
-    const state = { frames: 0, ready: false, synced: 0 };
+    const state = { frames: 0, ready: false, synced: 0, frameMs: 0, firstFrameMs: 0 };
     Module.quilloryState = state;
     window.quillory = Object.freeze({
         get frames() { return state.frames; },
         get ready() { return state.ready; },
         get synced() { return state.synced; },
+        get frameMs() { return state.frameMs; },
+        get firstFrameMs() { return state.firstFrameMs; },
     });
     window.addEventListener("pagehide", function() { _quillory_page_hidden(); });
 });
@@ -49,6 +51,8 @@ EM_JS(void, SetHookValue, (int which, double value), {
     if (which === 0) state.frames = value;
     if (which === 1) state.ready = value !== 0;
     if (which === 2) state.synced = value;
+    if (which === 3) state.frameMs = value;
+    if (which === 0 && value === 1) state.firstFrameMs = performance.now();
 });
 
 EM_JS(int, ViewportCssWidth, (), { return Math.max(1, Math.round(window.innerWidth)); });
@@ -110,7 +114,8 @@ void PublishReady() {
     SetHookValue(1, 1.0);
 }
 
-void PublishFrame(uint64_t frames) {
+void PublishFrame(uint64_t frames, double milliseconds) {
+    SetHookValue(3, milliseconds);
     SetHookValue(0, static_cast<double>(frames));
 }
 

@@ -27,9 +27,11 @@ PageSize Size();
 // or being left (pagehide): the frames may never run again, so what it stores must happen then.
 void OnHidden(std::function<void()> hidden);
 
-// window.quillory.ready turns true; frames counts the frames drawn so far.
+// window.quillory.ready turns true; frames counts the frames drawn so far, frameMs is how long
+// the last one took the app (input to present), firstFrameMs when the first was drawn (in ms
+// since the page's navigation began).
 void PublishReady();
-void PublishFrame(uint64_t frames);
+void PublishFrame(uint64_t frames, double milliseconds);
 // window.quillory.synced: how many times the store reached IndexedDB.
 void PublishSynced(uint64_t syncs);
 
