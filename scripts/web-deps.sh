@@ -19,15 +19,21 @@ web_apt() {
         -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" -o APT::Sandbox::User=root
 }
 
-# The private source lists, fetched once a day at most.
+# The private source lists, fetched once a day at most (kept when the network is away).
 web_apt_update() {
     local dir
     dir="$(web_apt_dir)"
     mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/parts"
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
         >"$dir/sources.list"
+    local have
+    have="$(find "$dir/lists" -maxdepth 1 -name '*Sources*' 2>/dev/null)"
     if [ -z "$(find "$dir/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null)" ]; then
-        web_apt apt-get update -qq || { echo "web.sh: cannot fetch the bookworm source lists" >&2; return 1; }
+        if ! web_apt apt-get update -qq; then
+            # Offline: lists fetched before still name the versions the cache was built from.
+            [ -n "$have" ] || { echo "web.sh: cannot fetch the bookworm source lists" >&2; return 1; }
+            echo "web.sh: cannot refresh the bookworm source lists; using the ones from before" >&2
+        fi
     fi
 }
 
