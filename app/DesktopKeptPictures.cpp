@@ -1,6 +1,7 @@
 #include "app/DesktopKeptPictures.h"
 
 #include "backend/services/PngFiles.h"
+#include "board/PictureEntries.h"
 #include "scenes/MainScene.h"
 
 namespace quillory {
@@ -59,7 +60,7 @@ bool DesktopKeptPictures::Delete(std::string_view key) {
     if (!services_->preferences->HasKey(key)) {
         return true; // nothing stored, nothing to forget
     }
-    services_->preferences->SetString(key, {});
+    ClearPictureEntries(*services_->preferences, key);
     return services_->preferences->Flush();
 }
 

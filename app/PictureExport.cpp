@@ -7,6 +7,7 @@
 #include "backend/services/PngFiles.h"
 #include "backend/services/SqlitePreferenceFile.h"
 #include "backend/services/ZstdCompressor.h"
+#include "pixels/PictureRecord.h"
 
 namespace quillory {
 
@@ -39,8 +40,8 @@ RunOutcome ExportPictures(const std::string& dataFolder, const std::string& fold
     SqlitePreferenceFile store(dataFolder, compressor, &log);
     // One picture in memory at a time: each record is read when its turn comes.
     for (const StoredKey& stored : store.Open().keys) {
-        if (stored.kind != PreferenceKind::String) {
-            continue; // a setting
+        if (stored.kind != PreferenceKind::String || IsThumbnailKey(stored.key)) {
+            continue; // a setting, or the thumbnail beside a picture
         }
         const std::optional<PreferenceValue> value = store.Read(stored.key);
         const auto* record = value ? std::get_if<std::string>(&*value) : nullptr;

@@ -33,6 +33,7 @@
 #include "backend/services/ZstdCompressor.h"
 #include "engine/AssetCache.h"
 #include "engine/PreferenceCache.h"
+#include "pixels/PictureRecord.h"
 #include "scenes/SceneList.h"
 #include "scenes/StorageWarningObject.h"
 #include "shell/ParentsGateOpener.h"
@@ -225,8 +226,9 @@ RunOutcome RunFrames(AppSession& session, Plan& plan, const Options& options) {
 RunOutcome AfterLastFlush(PreferenceCache& preferences, const Plan& plan, const Options& options,
                           RunOutcome outcome, Log& log) {
     preferences.Flush();
-    // Every setting is an integer entry; the string entries are the pictures.
-    const std::vector<std::string> pictures = preferences.PendingKeys(PreferenceKind::String);
+    // Every setting is an integer entry; the string entries are the pictures and their thumbnails.
+    std::vector<std::string> pictures = preferences.PendingKeys(PreferenceKind::String);
+    std::erase_if(pictures, [](const std::string& key) { return IsThumbnailKey(key); });
     if (pictures.empty()) {
         if (preferences.PendingChanges() > 0) {
             log.Warning("the settings could not be saved");

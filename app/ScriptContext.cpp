@@ -13,12 +13,18 @@ CommandResult ScriptContext::RunFrames(int count) {
     return CommandResult::Ok();
 }
 
+int ScriptContext::ScreenHeight() const {
+    // The screen the app lays out for now: a window resized from outside changes it too.
+    const AppServices* app = Platform().app;
+    return app != nullptr ? app->ScreenHeight() : screenHeight;
+}
+
 Vec2 ScriptContext::FromScript(double x, double y) const {
-    return {static_cast<float>(x), static_cast<float>(static_cast<double>(screenHeight) - y)};
+    return {static_cast<float>(x), static_cast<float>(static_cast<double>(ScreenHeight()) - y)};
 }
 
 RectF ScriptContext::ToScript(RectF screen) const {
-    return {screen.x, static_cast<float>(screenHeight) - (screen.y + screen.height), screen.width,
+    return {screen.x, static_cast<float>(ScreenHeight()) - (screen.y + screen.height), screen.width,
             screen.height};
 }
 

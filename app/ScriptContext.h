@@ -20,7 +20,7 @@ namespace quillory {
 struct ScriptContext {
     Engine& engine;
     FrameHost& host;
-    int screenHeight = 0;     // pixels, to turn script positions over
+    int screenHeight = 0;     // pixels, to turn script positions over when the app has no screen size
     std::string outputFolder; // relative FILE paths start here; empty: the current folder
     ScriptedPointer pointer{};
     TouchSampler touches{};          // the fingers of the two-finger gestures
@@ -35,6 +35,7 @@ struct ScriptContext {
     // A rectangle in screen pixels (origin bottom-left) as the script sees it: origin top-left.
     RectF ToScript(RectF screen) const;
     void Print(std::string_view line) const;
+    int ScreenHeight() const;
     const Services& Platform() const { return engine.GetServices(); }
 };
 

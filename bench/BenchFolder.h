@@ -12,7 +12,9 @@ namespace quillory::bench {
 
 class BenchFolder {
 public:
-    BenchFolder() : path_(std::filesystem::current_path() / ("bench-store-" + std::to_string(::getpid()))) {
+    // `name` tells apart the folders one benchmark keeps at once.
+    explicit BenchFolder(const std::string& name = {})
+        : path_(std::filesystem::current_path() / ("bench-store-" + std::to_string(::getpid()) + name)) {
         std::filesystem::remove_all(path_);
     }
     ~BenchFolder() { std::filesystem::remove_all(path_); }

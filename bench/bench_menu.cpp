@@ -7,26 +7,39 @@
 // pictures, one for a return. Pictures come from memory ("memory") or from the PNG files as the
 // app loads them ("png"), which adds the pages' and icons' decoding to every menu visit.
 //
-// Thumbnails are decoded as background work, a few records read ahead at a time, so the first
-// frame is only the main thread's share. BM_MenuUntilThumbnailsShown follows the visit on, frames
-// paced at 60 Hz as a window's are, until every stored picture shows: how many frames that takes,
+// Thumbnails are decoded as background work, a few read ahead at a time, so the first frame is
+// only the main thread's share. The stored pictures are as a run leaves them (each record with the
+// thumbnail a menu visit made of it), or Base64 records of earlier versions where a label says so.
+// BM_MenuFirstFrame/vs_empty pairs the first frame with 24 pictures and with none in every
+// iteration; BM_MenuPeakMemory measures a visit's peak memory in a process of its own over real
+// SQLite stores; both report "figure", "reference" and "ratio". BM_MenuUntilThumbnailsShown follows the visit
+// on, frames paced at 60 Hz as a window's are, until every stored picture shows: how many frames that takes,
 // and the main thread's work in them (reading records, making textures, drawing what arrived).
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 
 #include "backend/sdl/OffscreenDrawer.h"
 #include "backend/sdl/SdlAssetLoader.h"
+#include "backend/services/SqlitePreferenceFile.h"
+#include "backend/services/ZstdCompressor.h"
+#include "bench/BenchFolder.h"
 #include "bench/MemcpyReference.h"
 #include "board/ColoringBookManager.h"
+#include "board/PictureEntries.h"
 #include "engine/Engine.h"
 #include "engine/PreferenceCache.h"
 #include "pixels/Base64.h"
+#include "pixels/PictureRecord.h"
 #include "scenes/Content.h"
 #include "scenes/MainScene.h"
 #include "tests/browser/ScrollListManagerProbe.h"
@@ -63,8 +76,12 @@ private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
 
+// How the stored pictures were written: as the board writes them now, with the thumbnail an
+// earlier menu visit made of each stored beside it, or as earlier versions did (Base64 text alone).
+enum class Records { Current, EarlierBase64 };
+
 // A painted canvas: a white sheet with a coloured band, different for every picture.
-std::string Record(int seed) {
+std::vector<uint8_t> Canvas(int seed) {
     std::vector<uint8_t> canvas(kThumbnailBytes, 255);
     for (size_t i = 0; i < canvas.size(); i += 4) {
         if ((i / 4 / 1024) % 97 < 40) {
@@ -72,7 +89,31 @@ std::string Record(int seed) {
             canvas[i + 1] = static_cast<uint8_t>(seed * 11 + 60);
         }
     }
-    return EncodeBase64(canvas);
+    return canvas;
+}
+
+std::string PictureKeyOf(int i) {
+    const bool colouring = i < kColouringPages;
+    const std::string_view prefix = colouring ? kColoringListKey : kPaintingListKey;
+    return std::string(prefix) + std::to_string(colouring ? i : i - kColouringPages);
+}
+
+// The first `count` pictures of both lists, stored as `records` says.
+void StorePictures(PreferenceStore& store, int count, Records records) {
+    for (int i = 0; i < count; ++i) {
+        const std::vector<uint8_t> canvas = Canvas(i);
+        if (records == Records::Current) {
+            const std::string key = PictureKeyOf(i);
+            SetPictureEntries(store, key, {canvas, 1024, 576});
+            std::vector<uint8_t> thumbnail(kThumbnailBytes / 16);
+            ReduceToThumbnail({canvas, 1024, 576}, thumbnail);
+            store.SetString(ThumbnailKeyOf(key),
+                            EncodeThumbnailRecord(thumbnail, store.GetInt(SavesKeyOf(key))));
+        } else {
+            store.SetString(PictureKeyOf(i), EncodeBase64(canvas));
+        }
+    }
+    store.Flush();
 }
 
 std::string AssetFolder() {
@@ -84,15 +125,18 @@ class MenuSession {
 public:
     static constexpr std::string_view kElsewhere = "Elsewhere";
 
-    MenuSession(int stored, Pictures pictures)
-        : preferences_(std::make_unique<testing::MemoryBacking>(Stored(stored))),
+    // The store is written before the session's own cache opens it, so that cache, as the app's
+    // at start, knows the keys and no value.
+    MenuSession(int stored, Pictures pictures, Records records = Records::Current)
+        : preferences_(std::make_unique<testing::MemoryBacking>(Filled(stored, records))),
           pngAssets_(AssetFolder(), nullptr), drawer_(kScreenWidth, kScreenHeight) {
-        engine_.SetPreferences(&preferences_);
-        engine_.SetAudio(&audio_);
-        engine_.SetAssets(pictures == Pictures::Png ? static_cast<AssetLoader*>(&pngAssets_)
-                                                    : &memoryAssets_);
-        engine_.RegisterScene(std::string(kMainSceneName), BuildMainScene);
-        engine_.RegisterScene(std::string(kElsewhere), [](SceneControl&, const Services&) {});
+        Wire(pictures);
+    }
+    // Over a store of the caller's, as the app opens its own.
+    MenuSession(std::unique_ptr<PreferenceBacking> backing, Pictures pictures)
+        : preferences_(std::move(backing)), pngAssets_(AssetFolder(), nullptr),
+          drawer_(kScreenWidth, kScreenHeight) {
+        Wire(pictures);
     }
 
     bool Ready() const { return drawer_.Ready(); }
@@ -126,6 +170,21 @@ public:
     }
 
 private:
+    void Wire(Pictures pictures) {
+        engine_.SetPreferences(&preferences_);
+        engine_.SetAudio(&audio_);
+        engine_.SetAssets(pictures == Pictures::Png ? static_cast<AssetLoader*>(&pngAssets_)
+                                                    : &memoryAssets_);
+        engine_.RegisterScene(std::string(kMainSceneName), BuildMainScene);
+        engine_.RegisterScene(std::string(kElsewhere), [](SceneControl&, const Services&) {});
+    }
+
+    testing::StoredPreferences& Filled(int count, Records records) {
+        PreferenceCache writer(std::make_unique<testing::MemoryBacking>(stored_));
+        StorePictures(writer, count, records);
+        return stored_;
+    }
+
     // Frames until every decode still under way has been delivered (to the caches), so that none
     // lands in a timed frame: completions come in posting order, so a marker posted last tells.
     void DrainBackgroundWork() {
@@ -134,16 +193,6 @@ private:
         while (!drained) {
             engine_.RunFrame({}, kFrame60Hz, drawer_);
         }
-    }
-
-    testing::StoredPreferences& Stored(int count) {
-        for (int i = 0; i < count; ++i) {
-            const bool colouring = i < kColouringPages;
-            const std::string_view prefix = colouring ? kColoringListKey : kPaintingListKey;
-            stored_.entries[std::string(prefix) + std::to_string(colouring ? i : i - kColouringPages)] =
-                Record(i);
-        }
-        return stored_;
     }
 
     testing::StoredPreferences stored_;
@@ -183,12 +232,14 @@ std::string VisitLabel(int stored, Visit visit, Pictures pictures) {
            (pictures == Pictures::Memory ? "memory" : "png");
 }
 
-// Args: stored pictures, visit (0 first of the run, 1 return from the board), pictures (0 memory, 1 png).
+// Args: stored pictures, visit (0 first of the run, 1 return from the board), pictures (0 memory,
+// 1 png), and optionally records (0 as the board writes them now, 1 Base64 of earlier versions).
 void BM_OpenMenu(benchmark::State& state) {
     const int stored = int(state.range(0));
     const Visit visit = state.range(1) == 0 ? Visit::FirstOfTheRun : Visit::ReturnFromBoard;
     const Pictures pictures = state.range(2) == 0 ? Pictures::Memory : Pictures::Png;
-    MenuSession session(stored, pictures);
+    const Records records = state.range(3) == 0 ? Records::Current : Records::EarlierBase64;
+    MenuSession session(stored, pictures, records);
     if (!session.Ready()) {
         state.SkipWithError("no offscreen drawer");
         return;
@@ -201,18 +252,65 @@ void BM_OpenMenu(benchmark::State& state) {
         state.ResumeTiming();
         timing.Time([&] { session.OpenMenu(); });
     }
-    state.SetLabel(VisitLabel(stored, visit, pictures));
+    state.SetLabel(VisitLabel(stored, visit, pictures) +
+                   (records == Records::EarlierBase64 ? ", Base64 records" : ""));
     timing.Report(state);
     const double seconds = state.counters["x_memcpy"] * state.counters["memcpy_us"] * 1e-6;
     state.counters["frames_60hz"] = seconds / kFrame60Hz;
 }
 BENCHMARK(BM_OpenMenu)
-    ->Args({0, 0, 0})
-    ->Args({24, 0, 0})
-    ->Args({24, 1, 0})
-    ->Args({0, 0, 1})
-    ->Args({24, 0, 1})
-    ->Args({24, 1, 1})
+    ->Args({0, 0, 0, 0})
+    ->Args({24, 0, 0, 0})
+    ->Args({24, 1, 0, 0})
+    ->Args({0, 0, 1, 0})
+    ->Args({24, 0, 1, 0})
+    ->Args({24, 1, 1, 0})
+    ->Args({24, 0, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The first frame of a first visit with 24 stored pictures beside the same frame with none, two
+// sessions timed in every iteration, alternately first; "figure" and "reference" in microseconds.
+void BM_MenuFirstFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kStored = 24;
+    MenuSession full(kStored, Pictures::Memory);
+    MenuSession empty(0, Pictures::Memory);
+    if (!full.Ready() || !empty.Ready()) {
+        state.SkipWithError("no offscreen drawer");
+        return;
+    }
+    Clock::duration withPictures{};
+    Clock::duration without{};
+    int64_t visits = 0;
+    const auto visit = [](MenuSession& session, Clock::duration& spent) {
+        BetweenVisits(session, Visit::FirstOfTheRun);
+        const auto start = Clock::now();
+        session.OpenMenu();
+        spent += Clock::now() - start;
+    };
+    StartRun(full, Visit::FirstOfTheRun, kStored);
+    for (auto _ : state) {
+        if (visits % 2 == 0) {
+            visit(full, withPictures);
+            visit(empty, without);
+        } else {
+            visit(empty, without);
+            visit(full, withPictures);
+        }
+        ++visits;
+    }
+    const auto micros = [visits](Clock::duration spent) {
+        return std::chrono::duration<double, std::micro>(spent).count() /
+               double(std::max<int64_t>(visits, 1));
+    };
+    state.counters["figure"] = micros(withPictures);
+    state.counters["reference"] = micros(without);
+    state.counters["ratio"] = micros(withPictures) / std::max(micros(without), 1e-9);
+    state.SetLabel("24 stored beside none, first visit, memory");
+}
+BENCHMARK(BM_MenuFirstFrame)
+    ->Name("BM_MenuFirstFrame/vs_empty")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -293,7 +391,7 @@ BENCHMARK(BM_MenuUntilThumbnailsShown)
 
 // One thumbnail's decode alone: Base64 straight into the texture's bytes.
 void BM_DecodeThumbnail(benchmark::State& state) {
-    const std::string record = Record(5);
+    const std::string record = EncodeBase64(Canvas(5));
     Texture texture(1024, 576);
     bench::BesideMemcpy timing(kThumbnailBytes);
     for (auto _ : state) {
@@ -305,7 +403,107 @@ BENCHMARK(BM_DecodeThumbnail)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(bench::MemcpyBenchmark)->Name("BM_MemcpyThumbnail")->Arg(int64_t(kThumbnailBytes));
 
+// Peak memory of a menu visit, measured in a process of its own (a peak only grows): the program
+// runs itself with kPeakChild, a store folder, a picture count and a file; the child opens the
+// store as the app does, shows the menu until every stored picture's thumbnail is in, and writes
+// its own peak (VmHWM, which starts afresh with the program, unlike the peak the parent's
+// resource usage would tell) into the file.
+constexpr std::string_view kPeakChild = "--menu-peak-child";
+constexpr int kFramesAtLeast = 30;
+
+// This process's peak resident memory in KiB, 0 when unknown.
+long PeakKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
+int RunPeakChild(const std::string& folder, int stored, const std::string& output) {
+    ZstdCompressor zstd;
+    MenuSession session(std::make_unique<SqlitePreferenceFile>(folder, zstd, nullptr), Pictures::Memory);
+    if (!session.Ready()) {
+        return 1;
+    }
+    StartRun(session, Visit::FirstOfTheRun, stored);
+    session.OpenMenu();
+    for (int frame = 0; frame < kFramesAtLeast || session.ThumbnailsShown() < stored; ++frame) {
+        session.NextFrame();
+    }
+    std::ofstream(output) << PeakKib() << "\n";
+    return 0;
+}
+
+// The child's peak resident memory in MiB; negative when it failed.
+double PeakOfChild(const std::string& folder, int stored) {
+    std::string self = "/proc/self/exe";
+    std::string flag(kPeakChild);
+    std::string where = folder;
+    std::string pictures = std::to_string(stored);
+    std::string output = folder + "-peak.txt";
+    char* argv[] = {self.data(), flag.data(), where.data(), pictures.data(), output.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return -1.0;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return -1.0;
+    }
+    long kib = 0;
+    std::ifstream(output) >> kib;
+    std::filesystem::remove(output);
+    return kib > 0 ? double(kib) / 1024.0 : -1.0;
+}
+
+// Figure: the peak of a first menu visit with 24 pictures stored as the board writes them; the
+// reference: the peak with none, plus 1 MiB a picture. The stores are real SQLite files.
+void BM_MenuPeakMemory(benchmark::State& state) {
+    constexpr int kStored = 24;
+    ZstdCompressor zstd;
+    bench::BenchFolder emptyFolder("-empty");
+    bench::BenchFolder fullFolder("-full");
+    for (const auto* folder : {&emptyFolder, &fullFolder}) {
+        PreferenceCache store(std::make_unique<SqlitePreferenceFile>(folder->Path(), zstd, nullptr));
+        StorePictures(store, folder == &fullFolder ? kStored : 0, Records::Current);
+    }
+    double full = 0.0;
+    double empty = 0.0;
+    for (auto _ : state) {
+        full = PeakOfChild(fullFolder.Path(), kStored);
+        empty = PeakOfChild(emptyFolder.Path(), 0);
+        if (full < 0.0 || empty < 0.0) {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+    }
+    state.counters["figure"] = full;
+    state.counters["reference"] = empty + kStored;
+    state.counters["ratio"] = full / (empty + kStored);
+    state.counters["empty_mib"] = empty;
+    state.SetLabel("MiB; reference: the empty store's peak + 1 MiB a picture");
+}
+BENCHMARK(BM_MenuPeakMemory)
+    ->Name("BM_MenuPeakMemory/vs_empty_plus_1mib")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace quillory
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 5 && argv[1] == quillory::kPeakChild) {
+        return quillory::RunPeakChild(argv[2], std::atoi(argv[3]), argv[4]);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

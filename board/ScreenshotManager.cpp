@@ -142,7 +142,7 @@ std::shared_ptr<Texture> ScreenshotManager::CaptureFrame(const Services& platfor
     // Whole pixels only: the fraction is cut off, never rounded.
     const int width = std::max(0, static_cast<int>(rect.width));
     const int height = std::max(0, static_cast<int>(rect.height));
-    auto texture = std::make_shared<Texture>(width, height, PixelFormat::Rgb8, Mipmaps::None);
+    auto texture = std::make_shared<Texture>(width, height, PixelFormat::Rgba8, Mipmaps::None);
     const RectInt area{static_cast<int>(rect.x), static_cast<int>(rect.y), width, height};
     if (platform.graphics == nullptr || !platform.graphics->ReadPixels(area, *texture, 0, 0)) {
         Warn(platform, "The drawn frame does not cover the capture rectangle; the picture stays black");

@@ -54,7 +54,9 @@ public:
     static std::string FormatDate(LocalDate date);
 
 private:
-    // A 24-bit copy of the drawn frame inside rect, its bottom-left corner at texel (0, 0).
+    // A copy of the drawn frame inside rect, its bottom-left corner at texel (0, 0). RGBA, as the
+    // frame is read back, so rows are copied whole and the encoder takes them as they are (a JPEG
+    // has no alpha: the file is the same as from a 24-bit copy).
     static std::shared_ptr<Texture> CaptureFrame(const Services& platform, RectF rect);
     static std::vector<uint8_t> Encode(const Services& platform, const Texture& capture);
     // Asks the parents' check and opens the share sheet with the file when it is passed.

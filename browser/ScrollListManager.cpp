@@ -80,6 +80,22 @@ void ScrollListManager::ArrangeGrid() {
     currentCharCheckTemp = (cell + spacing) * 0.5f;
 }
 
+void ScrollListManager::Resize(Vec2 cell, float newSpacing) {
+    cellSizeX = cell.x;
+    cellSizeY = cell.y;
+    spacing = newSpacing;
+    if (m_Grid == nullptr) {
+        return; // not set up yet: the set-up takes the new sizes
+    }
+    m_Grid->cellSize = cell;
+    m_Grid->spacing = horizontalList ? Vec2{spacing, 0.0f} : Vec2{0.0f, spacing};
+    ArrangeGrid();
+    BuildSnapPoints();
+    if (TileCount() > 0) {
+        SetNewPos(currentCharacter);
+    }
+}
+
 void ScrollListManager::BuildSnapPoints() {
     const int n = TileCount();
     const float cell = horizontalList ? cellSizeX : cellSizeY;

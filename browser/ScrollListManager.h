@@ -31,6 +31,9 @@
 
 namespace quillory {
 
+// Where a tile's thumbnail comes from: the one stored beside the record, or the record itself.
+enum class ThumbnailSource { Stored, Record };
+
 class ScrollListManager : public Component {
 public:
     // Picture key to thumbnail; transparent, so a key can be looked up as a string_view.
@@ -73,9 +76,9 @@ private:
     std::shared_ptr<const bool> lifeToken = std::make_shared<const bool>(true);
     // Keys whose records are still to be read, nearest tile first.
     std::deque<std::string> recordsToRead;
-    // Records read and decoding at once: the centred tile and its two neighbours. Each arriving
-    // thumbnail reads the next record, so copying records out of the store costs the main thread
-    // at most this many per frame (a record is about 3 MB).
+    // Values read and decoding at once: the centred tile and its two neighbours. Each arriving
+    // thumbnail reads the next one, so copying them out of the store costs the main thread at most
+    // this many per frame (a thumbnail is 147 KB; a record 2.4 MB, of an earlier version 3 MB).
     static constexpr int kRecordsInFlight = 3;
 
 public:
@@ -88,6 +91,10 @@ public:
     void BackwardButtonPressed();
     void ForwardButtonPressed();
     void LoadGame(int index);
+
+    // A new tile size and spacing (a change of screen size): the strip is laid out again and the
+    // centred tile stays centred.
+    void Resize(Vec2 cell, float newSpacing);
 
     // The picture key of the centred tile.
     std::string CurrentPictureKey() const { return PictureKey(currentCharacter); }
@@ -148,9 +155,12 @@ private:
     void LoadAllTexture();
     // What the tile shows now; a record that must be decoded is queued for reading.
     std::shared_ptr<Sprite> LoadImage(std::string_view key, bool update);
-    // Reads the next queued record and hands it to background work to decode.
+    // Reads the next queued picture's thumbnail (its whole record when it has none of the last
+    // save) and hands it to background work to decode.
     void ReadNextRecord();
-    void DecodeThumbnail(std::string key, std::string record);
+    // `value`: the stored thumbnail or the whole record, as `source` says; `saves`: the count of
+    // the record's saves, which a thumbnail made of it keeps.
+    void DecodeThumbnail(std::string key, std::string value, int saves, ThumbnailSource source);
     // The tile indices, the current tile first, then outwards: what the child sees first decodes first.
     std::vector<int> TilesNearestFirst() const;
     // A decoded thumbnail (or none, for a bad record) on the tiles of `key`, if they still live.

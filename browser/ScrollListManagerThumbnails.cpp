@@ -1,9 +1,11 @@
 // Tile thumbnails from the stored pictures, kept in the class's cache for the whole run, and the
 // hand-over to the board when a tile is clicked. Only the picture that was open last is decoded
-// again at every set-up: the board may have changed it; every other record is read once a run.
-// Records are read here, on the main thread (the preference store is not thread-safe), a few at a
+// again at every set-up: the board may have changed it; every other one is read once a run.
+// A tile reads the small thumbnail stored beside its record; only when there is none of the
+// record's last save is the record read, reduced on a worker, and the thumbnail made of it stored.
+// Values are read here, on the main thread (the preference store is not thread-safe), a few at a
 // time; decoding runs as background work, and its completion makes the thumbnail on the main
-// thread and reads the next record.
+// thread and reads the next one.
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
@@ -23,15 +25,39 @@ namespace {
 constexpr std::string_view kPaintScene = "PaintScene";
 constexpr float kThumbnailPixelsPerUnit = 100.0f;
 
-// Runs on a worker: the record's canvas bytes, or none when it is not a record of `size` bytes.
-std::vector<uint8_t> DecodeRecord(std::string_view record, size_t size) {
-    std::vector<uint8_t> pixels(size);
-    if (!DecodePictureRecord(record, pixels)) {
-        return {};
-    }
-    return pixels;
+size_t RgbaBytes(int width, int height) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
+// What a worker makes of a tile's value: the thumbnail's pixels (none when the value is no picture
+// of the carousel's size) and, when they were made from the whole record, the thumbnail record to
+// store for the next visits.
+struct Decoded {
+    std::vector<uint8_t> pixels;
+    std::string madeThumbnail;
+};
+
+// Runs on a worker. `width` x `height` is the canvas the record holds.
+Decoded DecodeStored(std::string_view value, ThumbnailSource source, int saves, int width, int height) {
+    Decoded decoded;
+    decoded.pixels.resize(RgbaBytes(ThumbnailSide(width), ThumbnailSide(height)));
+    if (source == ThumbnailSource::Stored) {
+        if (!DecodeThumbnailRecord(value, saves, decoded.pixels)) {
+            decoded.pixels.clear();
+        }
+        return decoded;
+    }
+    std::vector<uint8_t> canvas(RgbaBytes(width, height));
+    if (!DecodePictureRecord(value, canvas)) {
+        decoded.pixels.clear();
+        return decoded;
+    }
+    ReduceToThumbnail({canvas, width, height}, decoded.pixels);
+    decoded.madeThumbnail = EncodeThumbnailRecord(decoded.pixels, saves);
+    return decoded;
+}
+
+// A reduced thumbnail keeps the sprite's size in world units: fewer pixels to the unit.
 std::shared_ptr<Sprite> MakeThumbnail(std::vector<uint8_t> pixels, int width, int height) {
     auto texture =
         std::make_shared<Texture>(width, height, std::move(pixels), PixelFormat::Rgba8, Mipmaps::None);
@@ -39,7 +65,7 @@ std::shared_ptr<Sprite> MakeThumbnail(std::vector<uint8_t> pixels, int width, in
     texture->SetWrap(WrapMode::Clamp);
     texture->Commit();
     auto sprite = Sprite::Whole(std::move(texture), {0.0f, 0.0f});
-    sprite->pixelsPerUnit = kThumbnailPixelsPerUnit;
+    sprite->pixelsPerUnit = kThumbnailPixelsPerUnit / static_cast<float>(kThumbnailReduction);
     return sprite;
 }
 
@@ -92,34 +118,49 @@ void ScrollListManager::ReadNextRecord() {
     while (!recordsToRead.empty()) {
         std::string key = std::move(recordsToRead.front());
         recordsToRead.pop_front();
-        if (preferences.HasKey(key)) {
-            std::string record = preferences.GetString(key);
-            DecodeThumbnail(std::move(key), std::move(record));
-            return;
+        if (!preferences.HasKey(key)) {
+            continue;
         }
+        // A thumbnail made before the last save is outdated: the record is read instead.
+        const int saves = preferences.GetInt(SavesKeyOf(key), 0);
+        if (const std::string thumbnailKey = ThumbnailKeyOf(key); preferences.HasKey(thumbnailKey)) {
+            std::string thumbnail = preferences.GetString(thumbnailKey);
+            if (IsThumbnailOf(thumbnail, saves)) {
+                DecodeThumbnail(std::move(key), std::move(thumbnail), saves, ThumbnailSource::Stored);
+                return;
+            }
+        }
+        DecodeThumbnail(std::move(key), preferences.GetString(key), saves, ThumbnailSource::Record);
+        return;
     }
 }
 
-void ScrollListManager::DecodeThumbnail(std::string key, std::string record) {
-    const size_t size = static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight) * 4;
-    auto decode = [record = std::move(record), size] { return DecodeRecord(record, size); };
+void ScrollListManager::DecodeThumbnail(std::string key, std::string value, int saves,
+                                        ThumbnailSource source) {
+    auto decode = [value = std::move(value), source, saves, width = texWidth, height = texHeight] {
+        return DecodeStored(value, source, saves, width, height);
+    };
     // The completion may run after this carousel is gone: it reaches the class's cache through its
     // static slot and the tiles only through a live token.
     auto deliver = [this, key = std::move(key), life = std::weak_ptr<const bool>(lifeToken),
                     cache = &ThumbnailCache(), services = &Platform(), width = texWidth,
-                    height = texHeight](std::vector<uint8_t> pixels) {
+                    height = texHeight](Decoded decoded) {
         std::shared_ptr<Sprite> sprite;
-        if (pixels.empty()) {
+        if (decoded.pixels.empty()) {
             if (services->log != nullptr) {
                 services->log->Warning("the stored picture '" + key + "' is not a " + std::to_string(width) +
                                        " x " + std::to_string(height) +
                                        " picture; its tile shows no thumbnail");
             }
         } else {
-            sprite = MakeThumbnail(std::move(pixels), width, height);
+            sprite = MakeThumbnail(std::move(decoded.pixels), ThumbnailSide(width), ThumbnailSide(height));
             if (*cache != nullptr) {
                 (*cache)->insert_or_assign(key, sprite);
             }
+        }
+        // Made from the record: kept for the next visits, with whichever flush comes next.
+        if (!decoded.madeThumbnail.empty() && services->preferences != nullptr) {
+            services->preferences->SetString(ThumbnailKeyOf(key), std::move(decoded.madeThumbnail));
         }
         if (!life.expired() && Owner().IsAlive()) {
             ShowThumbnail(key, sprite);

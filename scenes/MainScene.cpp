@@ -40,11 +40,79 @@ struct PanelContent {
     int tileCount;
 };
 
+// The screen in the units the menu is laid out in; worked out again after every change of size.
+struct MenuMetrics {
+    float width = 0.0f;
+    float height = 0.0f;
+    float unit = 0.0f; // the shorter side: every size follows it
+    float gap = 0.0f;
+
+    static MenuMetrics Of(float width, float height) {
+        const float unit = std::min(width, height);
+        return {width, height, unit, unit * 0.04f};
+    }
+    // The carousel sits a little above the middle, leaving room below for the step buttons.
+    float Lift() const { return unit * 0.04f; }
+};
+
+Placement Square(Vec2 anchor, Vec2 pivot, Vec2 position, float side) {
+    return {anchor, pivot, position, {side, side}};
+}
+
+// The tiles' size and the spacing between them for a screen's shape.
+struct TileRow {
+    Vec2 cell;
+    float spacing = 0.0f;
+
+    static TileRow For(const MenuMetrics& m, TileKind tiles) {
+        const bool coloring = tiles == TileKind::Outlined;
+        if (m.height > m.width) {
+            const float cellWidth = m.width * kPortraitCellShare;
+            const float distance =
+                m.width * (coloring ? kPortraitColoringDistance : kPortraitPaintingDistance);
+            return {{cellWidth, cellWidth * 9.0f / 16.0f}, distance - cellWidth};
+        }
+        // Tiles keep the pages' 16:9 shape at two fifths of the shorter side, enlarged 1.2 when centred.
+        const float cellHeight = m.unit * 0.4f;
+        const float scale = m.unit / kReferenceShortSide;
+        return {{cellHeight * 16.0f / 9.0f, cellHeight},
+                (coloring ? kColoringSpacing : kPaintingSpacing) * scale};
+    }
+};
+
+// Where the menu's parts go on a screen; each is worked out again after a change of size.
+using MenuPlace = std::function<Placement(const MenuMetrics&)>;
+
+Placement LogoPlace(const MenuMetrics& m) {
+    // Twice as wide as high: on a narrow screen the width decides.
+    const float logoHeight = std::min(m.height * 0.3f, (m.width - 2.0f * m.gap) * 0.5f);
+    return {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -m.gap}, {logoHeight * 2.0f, logoHeight}};
+}
+
+// The two big menu buttons side by side (side -1: left, 1: right) and the white cards behind them.
+Placement MenuButtonPlace(const MenuMetrics& m, float side) {
+    const float edge = m.unit * 0.38f;
+    return Square({0.5f, 0.4f}, {0.5f, 0.5f}, {side * (edge * 0.5f + m.gap), 0.0f}, edge);
+}
+Placement MenuCardPlace(const MenuMetrics& m, float side) {
+    Placement card = MenuButtonPlace(m, side);
+    card.size = {card.size.x + m.gap * 2.0f, card.size.y + m.gap * 2.0f};
+    return card;
+}
+
+// Under the carousel (side -1: backward, 1: forward), clear of the tiles so a thumb on them never
+// opens a picture, and clear of the banner strip along the bottom edge.
+Placement StepButtonPlace(const MenuMetrics& m, float side) {
+    const float edge = m.unit * 0.18f;
+    const float x = edge * 0.5f + m.gap * 2.0f;
+    return Square({0.5f, 0.0f}, {0.5f, 0.0f}, {side * x, m.gap + m.unit * 0.075f}, edge);
+}
+
 class MainMenu {
 public:
     MainMenu(SceneControl& scenes, const Services& services, UiBuilder& ui, MainManager& manager)
         : scenes_(scenes), services_(services), ui_(ui), manager_(manager), root_(ui.Root()),
-          unit_(ui.ShortSide()), gap_(ui.ShortSide() * 0.04f), app_(services.app),
+          built_(MenuMetrics::Of(ui.Width(), ui.Height())), app_(services.app),
           keeper_(root_.Add<LayoutKeeper>()) {}
 
     void Build() {
@@ -70,8 +138,25 @@ private:
         };
     }
 
-    // After a change of size (a resize, a rotation) the parts that cover the screen cover it
-    // again; everything anchored inside them moves with them, at the sizes it was built with.
+    // The screen now: the app's size once the menu is up, the size it was built for without one.
+    static MenuMetrics MetricsNow(const AppServices* app, const MenuMetrics& built) {
+        if (app == nullptr) {
+            return built;
+        }
+        return MenuMetrics::Of(static_cast<float>(app->ScreenWidth()),
+                               static_cast<float>(app->ScreenHeight()));
+    }
+
+    // Places the object now and again after every change of size (a resize, a rotation).
+    SceneObject& Keep(SceneObject& object, MenuPlace place) {
+        keeper_.Keep(*object.Get<UiRect>(), [app = app_, built = built_, place = std::move(place)] {
+            return place(MetricsNow(app, built));
+        });
+        return object;
+    }
+
+    // After a change of size the parts that cover the screen cover it again; a strip across the
+    // screen keeps its height.
     void FollowScreen(SceneObject& object, Placement built) {
         keeper_.Keep(*object.Get<UiRect>(), [app = app_, built] {
             Placement now = built;
@@ -88,13 +173,6 @@ private:
         FollowScreen(object, {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}});
     }
 
-    // The carousel sits a little above the middle, leaving room below for the step buttons.
-    float Lift() const { return unit_ * 0.04f; }
-
-    Placement Square(Vec2 anchor, Vec2 pivot, Vec2 position, float side) const {
-        return {anchor, pivot, position, {side, side}};
-    }
-
     void Background(SceneObject& parent) {
         SceneObject& background = ui_.Panel("Background", parent, {}, content::kMenuBackground);
         FollowScreen(background);
@@ -103,35 +181,41 @@ private:
 
     // The logo, the two menu buttons side by side under it, and the rate button in a corner.
     void Menu() {
-        // Twice as wide as high: on a narrow screen the width decides.
-        const float logoHeight = std::min(ui_.Height() * 0.3f, (ui_.Width() - 2.0f * gap_) * 0.5f);
-        ui_.Image("Logo", root_, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -gap_}, {logoHeight * 2.0f, logoHeight}},
-                  ui_.Picture(content::kLogo))
-            .raycastTarget = false;
-        const float side = unit_ * 0.38f;
-        const float offset = side * 0.5f + gap_;
-        auto menuButton = [&](const char* name, const char* icon, float x) -> UiButton& {
-            const Placement place = Square({0.5f, 0.4f}, {0.5f, 0.5f}, {x, 0.0f}, side);
-            Placement frame = place;
-            frame.size = {side + gap_ * 2.0f, side + gap_ * 2.0f};
+        Keep(ui_.Image("Logo", root_, LogoPlace(built_), ui_.Picture(content::kLogo)).Owner(), LogoPlace)
+            .Get<UiImage>()
+            ->raycastTarget = false;
+        auto menuButton = [&](const char* name, const char* icon, float side) -> UiButton& {
+            const MenuPlace card = [side](const MenuMetrics& m) { return MenuCardPlace(m, side); };
+            const MenuPlace place = [side](const MenuMetrics& m) { return MenuButtonPlace(m, side); };
             // A rounded white card behind each big button.
-            UiImage& card = *ui_.Panel(std::string(name) + "Frame", root_, frame, kWhite).Get<UiImage>();
-            card.sprite = ui_.Picture(content::kCard);
-            card.preserveAspect = false;
-            card.raycastTarget = false;
-            return ui_.Button(name, root_, place, ui_.Picture(icon), nullptr);
+            UiImage& frame = *Keep(ui_.Panel(std::string(name) + "Frame", root_, card(built_), kWhite), card)
+                                  .Get<UiImage>();
+            frame.sprite = ui_.Picture(content::kCard);
+            frame.preserveAspect = false;
+            frame.raycastTarget = false;
+            UiButton& button = ui_.Button(name, root_, place(built_), ui_.Picture(icon), nullptr);
+            Keep(button.Owner(), place);
+            return button;
         };
-        coloringButton_ = &menuButton("ColoringMenuButton", "icons/coloring.png", -offset);
-        paintingButton_ = &menuButton("PaintingMenuButton", "icons/painting.png", offset);
+        coloringButton_ = &menuButton("ColoringMenuButton", "icons/coloring.png", -1.0f);
+        paintingButton_ = &menuButton("PaintingMenuButton", "icons/painting.png", 1.0f);
         manager_.coloringMenuButton = coloringButton_->Owner().Get<UiRect>();
         manager_.paintingMenuButton = paintingButton_->Owner().Get<UiRect>();
         MainManager* manager = &manager_;
-        ui_.Button("RateButton", root_, Square({1.0f, 0.0f}, {1.0f, 0.0f}, {-gap_, gap_}, unit_ * 0.16f),
-                   ui_.Picture("icons/rate.png"), Clicked([manager] { manager->Rate(); }));
+        const MenuPlace rate = [](const MenuMetrics& m) {
+            return Square({1.0f, 0.0f}, {1.0f, 0.0f}, {-m.gap, m.gap}, m.unit * 0.16f);
+        };
+        Keep(ui_.Button("RateButton", root_, rate(built_), ui_.Picture("icons/rate.png"),
+                        Clicked([manager] { manager->Rate(); }))
+                 .Owner(),
+             rate);
         // Small and quiet in the far corner: for the grown-ups, behind the parents' check.
-        parentsButton_ = &ui_.Button("ParentsButton", root_,
-                                     Square({1.0f, 1.0f}, {1.0f, 1.0f}, {-gap_, -gap_}, unit_ * 0.1f),
-                                     ui_.Picture("icons/parents.png"), nullptr);
+        const MenuPlace parents = [](const MenuMetrics& m) {
+            return Square({1.0f, 1.0f}, {1.0f, 1.0f}, {-m.gap, -m.gap}, m.unit * 0.1f);
+        };
+        parentsButton_ =
+            &ui_.Button("ParentsButton", root_, parents(built_), ui_.Picture("icons/parents.png"), nullptr);
+        Keep(parentsButton_->Owner(), parents);
     }
 
     // The parents' corner over the menu. The current tile is the centred one of the carousel the
@@ -190,10 +274,12 @@ private:
 
     SceneObject& BackButton() {
         MainManager* manager = &manager_;
+        const MenuPlace place = [](const MenuMetrics& m) {
+            return Square({0, 1}, {0, 1}, {m.gap, -m.gap}, m.unit * 0.16f);
+        };
         UiButton& button =
-            ui_.Button("BackButton", root_, Square({0, 1}, {0, 1}, {gap_, -gap_}, unit_ * 0.16f),
-                       ui_.Picture("icons/back.png"), nullptr);
-        SceneObject* back = &button.Owner();
+            ui_.Button("BackButton", root_, place(built_), ui_.Picture("icons/back.png"), nullptr);
+        SceneObject* back = &Keep(button.Owner(), place);
         button.AddListener(Clicked([manager, back] {
             manager->backbtn();
             back->SetActive(false);
@@ -203,14 +289,9 @@ private:
     }
 
     SceneObject& Panel(const PanelContent& content);
-    // The tiles' size and the spacing between them for this screen's shape.
-    struct TileRow {
-        Vec2 cell;
-        float spacing = 0.0f;
-    };
-    TileRow Row(const PanelContent& content) const;
     ScrollListManager& Carousel(SceneObject& panel, const PanelContent& content, const TileRow& row);
     void Tiles(ScrollListManager& list, const PanelContent& content, Vec2 cell);
+    void FollowScreenWithCarousel(ScrollListManager& list, TileKind tiles);
     void StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content);
 
     SceneControl& scenes_;
@@ -218,8 +299,7 @@ private:
     UiBuilder& ui_;
     MainManager& manager_;
     SceneObject& root_;
-    float unit_; // the screen's shorter side: every size follows it
-    float gap_;
+    MenuMetrics built_; // the screen the menu is built for
     const AppServices* app_;
     LayoutKeeper& keeper_;
     UiButton* coloringButton_ = nullptr;
@@ -236,45 +316,37 @@ SceneObject& MainMenu::Panel(const PanelContent& content) {
         ui_.Panel(std::string(content.name) + "Panel", root_,
                   {{0, 0}, {0, 0}, {}, {ui_.Width(), ui_.Height()}}, content::kMenuBackground);
     FollowScreen(panel);
-    const float iconSide = unit_ * 0.12f;
-    ui_.Image(std::string(content.name) + "Title", panel,
-              Square({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -gap_}, iconSide), ui_.Picture(content.icon))
-        .raycastTarget = false;
-    const TileRow row = Row(content);
-    const Vec2 cell = row.cell;
-    const Placement shelf{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, Lift()}, {ui_.Width(), cell.y * 1.3f}};
-    SceneObject& shelfObject =
-        ui_.Panel(std::string(content.name) + "Shelf", panel, shelf, content::kPanelColor);
-    shelfObject.Get<UiImage>()->raycastTarget = false;
-    FollowScreen(shelfObject, shelf);
+    const MenuPlace title = [](const MenuMetrics& m) {
+        return Square({0.5f, 1.0f}, {0.5f, 1.0f}, {0, -m.gap}, m.unit * 0.12f);
+    };
+    Keep(ui_.Image(std::string(content.name) + "Title", panel, title(built_), ui_.Picture(content.icon))
+             .Owner(),
+         title)
+        .Get<UiImage>()
+        ->raycastTarget = false;
+    const TileKind tiles = content.tiles;
+    const MenuPlace shelf = [tiles](const MenuMetrics& m) {
+        const Vec2 cell = TileRow::For(m, tiles).cell;
+        return Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, m.Lift()}, {m.width, cell.y * 1.3f}};
+    };
+    Keep(ui_.Panel(std::string(content.name) + "Shelf", panel, shelf(built_), content::kPanelColor), shelf)
+        .Get<UiImage>()
+        ->raycastTarget = false;
+    const TileRow row = TileRow::For(built_, tiles);
     ScrollListManager& list = Carousel(panel, content, row);
-    (content.tiles == TileKind::Outlined ? coloringList_ : paintingList_) = &list;
-    Tiles(list, content, cell);
+    (tiles == TileKind::Outlined ? coloringList_ : paintingList_) = &list;
+    Tiles(list, content, row.cell);
     StepButtons(panel, list, content);
+    FollowScreenWithCarousel(list, tiles);
     panel.SetActive(false);
     return panel;
-}
-
-MainMenu::TileRow MainMenu::Row(const PanelContent& content) const {
-    const bool coloring = content.tiles == TileKind::Outlined;
-    if (ui_.Height() > ui_.Width()) {
-        const float width = ui_.Width();
-        const float cellWidth = width * kPortraitCellShare;
-        const float distance = width * (coloring ? kPortraitColoringDistance : kPortraitPaintingDistance);
-        return {{cellWidth, cellWidth * 9.0f / 16.0f}, distance - cellWidth};
-    }
-    // Tiles keep the pages' 16:9 shape at two fifths of the shorter side, enlarged 1.2 when centred.
-    const float cellHeight = unit_ * 0.4f;
-    const float scale = unit_ / kReferenceShortSide;
-    return {{cellHeight * 16.0f / 9.0f, cellHeight},
-            (coloring ? kColoringSpacing : kPaintingSpacing) * scale};
 }
 
 ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& content, const TileRow& row) {
     const Vec2 cell = row.cell;
     SceneObject& window = scenes_.CreateObject(std::string(content.name) + "Window", &panel);
     auto& windowRect = window.Add<UiRect>();
-    windowRect.position = {0.0f, Lift()};
+    windowRect.position = {0.0f, built_.Lift()};
     windowRect.size = cell;
     auto& scroll = window.Add<ScrollView>();
     SceneObject& listObject = scenes_.CreateObject(std::string(content.name) + "List", &window);
@@ -292,39 +364,56 @@ ScrollListManager& MainMenu::Carousel(SceneObject& panel, const PanelContent& co
     return list;
 }
 
+// After a change of size the carousel takes the tiles' new size and spacing, its window rises
+// with the shelf, and the tile the child had centred stays centred.
+void MainMenu::FollowScreenWithCarousel(ScrollListManager& list, TileKind tiles) {
+    ScrollListManager* carousel = &list;
+    UiRect* window = list.Owner().Parent()->Get<UiRect>();
+    keeper_.OnResize([carousel, window, tiles](float width, float height) {
+        const MenuMetrics m = MenuMetrics::Of(width, height);
+        const TileRow row = TileRow::For(m, tiles);
+        window->position = {0.0f, m.Lift()};
+        carousel->Resize(row.cell, row.spacing);
+    });
+}
+
 // Each tile shows its picture's stored progress; a colouring tile carries the page's outline over it.
 void MainMenu::Tiles(ScrollListManager& list, const PanelContent& content, Vec2 cell) {
     SceneObject& listObject = list.Owner();
+    const TileKind tiles = content.tiles;
     for (int i = 0; i < content.tileCount; ++i) {
         const std::string index = std::to_string(i);
         UiButton& tile =
             ui_.Button(std::string(content.name) + "Tile" + index, listObject,
                        {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, cell}, nullptr, [&list, i] { list.LoadGame(i); });
-        if (content.tiles == TileKind::Outlined) {
+        if (tiles == TileKind::Outlined) {
             const auto page = content::kPages[static_cast<size_t>(i)];
-            ui_.Image(std::string(content.name) + "Outline" + index, tile.Owner(),
-                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, cell}, ui_.Picture(page))
-                .raycastTarget = false;
+            // The tile itself is sized by the carousel's grid; the outline over it follows here.
+            const MenuPlace outline = [tiles](const MenuMetrics& m) {
+                return Placement{{0.5f, 0.5f}, {0.5f, 0.5f}, {}, TileRow::For(m, tiles).cell};
+            };
+            Keep(ui_.Image(std::string(content.name) + "Outline" + index, tile.Owner(), outline(built_),
+                           ui_.Picture(page))
+                     .Owner(),
+                 outline)
+                .Get<UiImage>()
+                ->raycastTarget = false;
         }
     }
 }
 
-// Under the carousel, side by side, clear of the tiles so a thumb on them never opens a picture.
 void MainMenu::StepButtons(SceneObject& panel, ScrollListManager& list, const PanelContent& content) {
-    const float side = unit_ * 0.18f;
-    const float x = side * 0.5f + gap_ * 2.0f;
-    const float lift = gap_ + unit_ * 0.075f; // clear of the banner strip along the bottom edge
     ScrollListManager* carousel = &list;
+    auto step = [&](const char* suffix, const char* icon, float side, std::function<void()> onClick) {
+        const MenuPlace place = [side](const MenuMetrics& m) { return StepButtonPlace(m, side); };
+        UiButton& button = ui_.Button(std::string(content.name) + suffix, panel, place(built_),
+                                      ui_.Picture(icon), Clicked(std::move(onClick)));
+        return &Keep(button.Owner(), place);
+    };
     list.backwardButton =
-        &ui_.Button(std::string(content.name) + "Backward", panel,
-                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {-x, lift}, side), ui_.Picture("icons/backward.png"),
-                    Clicked([carousel] { carousel->BackwardButtonPressed(); }))
-             .Owner();
+        step("Backward", "icons/backward.png", -1.0f, [carousel] { carousel->BackwardButtonPressed(); });
     list.forwardButton =
-        &ui_.Button(std::string(content.name) + "Forward", panel,
-                    Square({0.5f, 0.0f}, {0.5f, 0.0f}, {x, lift}, side), ui_.Picture("icons/forward.png"),
-                    Clicked([carousel] { carousel->ForwardButtonPressed(); }))
-             .Owner();
+        step("Forward", "icons/forward.png", 1.0f, [carousel] { carousel->ForwardButtonPressed(); });
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 # The style checks: every tracked C++ file as .clang-format lays it out, and no clang-tidy finding
 # (.clang-tidy) in any source of the release build, tests and benchmarks included. Each check
 # names the files that fail it and ends with one summary line; the script fails if either does.
-#   scripts/check-style.sh [format|tidy]    (default: both, format first)
+#   scripts/check-style.sh [format|tidy|tidy-code]    (default: format and tidy, format first)
+# tidy-code leaves the sources of tests/ out: CI runs that, since the tests' gtest and gmock
+# templates make up two thirds of clang-tidy's time; run the whole tidy before changing tests.
 # clang-tidy needs the release build's compile_commands.json; the script configures the release
 # preset for it (configuring is enough: the only files the build makes before compiling are the
 # per-level include folders, and configure makes those). QUILLORY_JOBS sets how many clang-tidy
@@ -14,9 +16,9 @@ cd "$root"
 
 what="${1:-all}"
 case "$what" in
-all | format | tidy) ;;
+all | format | tidy | tidy-code) ;;
 *)
-    echo "usage: $0 [format|tidy]" >&2
+    echo "usage: $0 [format|tidy|tidy-code]" >&2
     exit 2
     ;;
 esac
@@ -64,7 +66,8 @@ check_tidy() {
     local database="$root/build/release/compile_commands.json"
     local sources
     # A source compiled into several targets (tools/library_anchor.cpp) is checked once.
-    mapfile -t sources < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | sort -u)
+    mapfile -t sources < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | sort -u |
+        if [ "$what" = "tidy-code" ]; then grep -v "^$root/tests/"; else cat; fi)
     if [ ${#sources[@]} -eq 0 ]; then
         echo "tidy: FAILED: no sources in $database" >&2
         return 1
@@ -114,7 +117,7 @@ check_tidy() {
 }
 
 status=0
-if [ "$what" != "tidy" ]; then
+if [ "$what" = "all" ] || [ "$what" = "format" ]; then
     check_format || status=1
 fi
 if [ "$what" != "format" ]; then

@@ -14,38 +14,16 @@ OffscreenDrawer::OffscreenDrawer(int width, int height) {
 }
 
 bool OffscreenDrawer::Resize(int width, int height) {
-    Free();
+    drawer_.reset();
     Make(width, height);
     return Ready();
 }
 
 void OffscreenDrawer::Make(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (surface_ == nullptr) {
+    drawer_ = std::make_unique<SdlFrameDrawer>(width, height);
+    if (!drawer_->Ready()) {
         error_ = SDL_GetError();
-        return;
-    }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (renderer_ == nullptr) {
-        error_ = SDL_GetError();
-        return;
-    }
-    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, width, height, FrameTarget::RendererOutput);
-}
-
-OffscreenDrawer::~OffscreenDrawer() {
-    Free();
-}
-
-void OffscreenDrawer::Free() {
-    drawer_.reset(); // its SDL textures belong to the renderer
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (surface_ != nullptr) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
+        drawer_.reset();
     }
 }
 

@@ -8,14 +8,12 @@
 #include "backend/sdl/SdlFrameDrawer.h"
 #include "engine/FrameDrawer.h"
 
-struct SDL_Surface;
-
 namespace quillory {
 
 class OffscreenDrawer : public FrameDrawer {
 public:
     OffscreenDrawer(int width, int height);
-    ~OffscreenDrawer() override;
+    ~OffscreenDrawer() override = default;
     OffscreenDrawer(const OffscreenDrawer&) = delete;
     OffscreenDrawer& operator=(const OffscreenDrawer&) = delete;
     OffscreenDrawer(OffscreenDrawer&&) = delete;
@@ -34,13 +32,11 @@ public:
 
     const SdlTextureCache* Textures() const { return drawer_ ? &drawer_->Textures() : nullptr; }
     uint64_t FramesRendered() const { return drawer_ ? drawer_->FramesRendered() : 0; }
+    const SdlFrameDrawer* Drawer() const { return drawer_.get(); }
 
 private:
     void Make(int width, int height);
-    void Free();
 
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlFrameDrawer> drawer_;
     std::string error_;
 };

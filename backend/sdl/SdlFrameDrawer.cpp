@@ -6,6 +6,9 @@
 #include <cstring>
 #include <optional>
 
+#include "backend/sdl/DrawPlan.h"
+#include "backend/sdl/FrameReadBack.h"
+#include "backend/sdl/PlacedPicture.h"
 #include "backend/sdl/RectangleQuad.h"
 
 namespace quillory {
@@ -18,27 +21,6 @@ Uint8 ColorByte(float channel) {
 
 SDL_Color ToSdl(Color color) {
     return {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
-}
-
-// The whole texels between two texture coordinates; reversed when the second is the smaller.
-struct TexelSpan {
-    int first = 0;
-    int count = 0;
-    bool reversed = false;
-};
-
-// Nothing when the span is empty, leaves the texture or does not fall on texel edges.
-std::optional<TexelSpan> TexelSpanOf(float from, float to, int size) {
-    constexpr float kTolerance = 1.0f / 1024.0f; // in texels
-    const float low = std::min(from, to) * static_cast<float>(size);
-    const float high = std::max(from, to) * static_cast<float>(size);
-    const float first = std::round(low);
-    const float end = std::round(high);
-    if (std::abs(low - first) > kTolerance || std::abs(high - end) > kTolerance || first < 0.0f ||
-        end > static_cast<float>(size) || end <= first) {
-        return std::nullopt;
-    }
-    return TexelSpan{static_cast<int>(first), static_cast<int>(end - first), to < from};
 }
 
 bool SameRect(const RectF& a, const RectF& b) {
@@ -55,41 +37,96 @@ bool SameLook(const DrawItem& a, const DrawItem& b) {
            std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), sameVertex);
 }
 
+SDL_Rect Intersection(const RectInt& a, RowRange rows) {
+    const int top = std::max(a.y, rows.first);
+    const int bottom = std::min(a.y + a.height, rows.end);
+    return {a.x, top, a.width, std::max(0, bottom - top)};
+}
+
 } // namespace
 
-SdlFrameDrawer::SdlFrameDrawer(SDL_Renderer* renderer, int width, int height, FrameTarget target)
-    : renderer_(renderer), width_(width), height_(height), target_(target), textures_(renderer) {
-    if (target_ == FrameTarget::WindowTexture) {
-        frameTexture_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+SdlFrameDrawer::SdlFrameDrawer(int width, int height) : width_(width), height_(height) {
+    Make();
+}
+
+SdlFrameDrawer::SdlFrameDrawer(SDL_Renderer* window, int width, int height)
+    : width_(width), height_(height), window_(window),
+      shown_(
+          SDL_CreateTexture(window, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height)) {
+    Make();
+    // A software window renderer only copies to the window's surface: the changed rows go there
+    // straight, and only they are sent to the display.
+    SDL_RendererInfo info{};
+    windowSurface_ = SDL_GetRendererInfo(window_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                     SDL_RenderGetWindow(window_) != nullptr;
+}
+
+void SdlFrameDrawer::ShowAgain() {
+    presentPending_ = true;
+    unshown_ = {0, height_};
+}
+
+void SdlFrameDrawer::PresentOnWindowSurface() {
+    SDL_Window* window = SDL_RenderGetWindow(window_);
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (screen == nullptr || unshown_.Empty()) {
+        return;
     }
+    SDL_Rect rows{0, unshown_.first, width_, unshown_.end - unshown_.first};
+    SDL_Rect to = rows;
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_BlitSurface(surface_, &rows, screen, &to);
+    SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    unshown_ = {};
+}
+
+void SdlFrameDrawer::Make() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (surface_ == nullptr) {
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        return;
+    }
+    textures_ = std::make_unique<SdlTextureCache>(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlFrameDrawer::~SdlFrameDrawer() {
-    if (frameTexture_ != nullptr) {
-        SDL_DestroyTexture(frameTexture_);
+    placed_.clear();
+    textures_.reset(); // its SDL textures belong to the renderer
+    if (shown_ != nullptr) {
+        SDL_DestroyTexture(shown_);
     }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    SDL_FreeSurface(surface_);
 }
 
-void SdlFrameDrawer::BindFrame() {
-    if (frameTexture_ != nullptr) {
-        SDL_SetRenderTarget(renderer_, frameTexture_);
-    }
-}
-
-bool SdlFrameDrawer::SameAsLast(const DrawList& frame) const {
+bool SdlFrameDrawer::SameLayout(const DrawList& frame) const {
     if (!drawn_ || frame.width != last_.width || frame.height != last_.height ||
         !(frame.background == last_.background) || frame.items.size() != last_.items.size()) {
         return false;
     }
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        const quillory::DrawItem& now = frame.items[i];
-        const bool sameTexture =
-            now.texture == last_.items[i].texture &&
-            (now.texture == nullptr || (now.texture->Version() == lastTextures_[i].version &&
-                                        now.texture->Filter() == lastTextures_[i].filter));
-        if (!sameTexture || !SameLook(now, last_.items[i])) {
+        if (frame.items[i].texture != last_.items[i].texture || !SameLook(frame.items[i], last_.items[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SdlFrameDrawer::SameAsLast(const DrawList& frame) const {
+    if (!SameLayout(frame)) {
+        return false;
+    }
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const std::shared_ptr<Texture>& texture = frame.items[i].texture;
+        if (texture != nullptr && (texture->Version() != lastTextures_[i].version ||
+                                   texture->Filter() != lastTextures_[i].filter)) {
             return false;
         }
     }
@@ -110,38 +147,141 @@ void SdlFrameDrawer::Draw(DrawList& frame) {
     if (!Ready() || SameAsLast(frame)) {
         return;
     }
+    const bool sameLayout = SameLayout(frame);
+    shownTextures_.swap(lastTextures_);
     Remember(frame); // lets go of the last frame's textures, so the gone ones can be dropped
-    textures_.DropExpired();
-    BindFrame();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color background = ToSdl(frame.background);
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const quillory::DrawItem& item : frame.items) {
-        DrawItem(item);
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    textures_->DropExpired();
+    PlanItems(frame);
+    const RowRange rows = sameLayout ? ChangedRows(frame) : RowRange{0, height_};
+    DrawRows(frame, rows);
+    unshown_ = unshown_.Union(rows);
     drawn_ = true;
     presentPending_ = true;
     ++framesRendered_;
 }
 
-void SdlFrameDrawer::DrawItem(const quillory::DrawItem& item) {
-    if (item.vertices.empty() || item.indices.size() < 3) {
+void SdlFrameDrawer::PlanItems(const DrawList& frame) {
+    plans_.clear();
+    for (const quillory::DrawItem& item : frame.items) {
+        SDL_Texture* texture = item.texture != nullptr ? textures_->Prepare(item.texture) : nullptr;
+        plans_.push_back(PlanItem(item, width_, height_, texture));
+    }
+}
+
+// The frame's rows that show a change since the last frame, which had the same items in the same
+// places; all of them when an item that must be drawn whole touches those rows.
+RowRange SdlFrameDrawer::ChangedRows(const DrawList& frame) {
+    RowRange rows;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const quillory::DrawItem& item = frame.items[i];
+        const ItemPlan& plan = plans_[i];
+        const TextureState& shown = shownTextures_[i];
+        if (item.texture == nullptr || plan.way == DrawWay::Nothing ||
+            (item.texture->Version() == shown.version && item.texture->Filter() == shown.filter)) {
+            continue;
+        }
+        const bool sameFilter = item.texture->Filter() == shown.filter;
+        rows = rows.Union(plan.way == DrawWay::Placed && sameFilter
+                              ? PlacedRowsChanged(item, plan, shown.version)
+                              : RowRange{plan.top, plan.bottom});
+    }
+    for (const ItemPlan& plan : plans_) {
+        if (plan.way == DrawWay::Whole && plan.top < rows.end && plan.bottom > rows.first) {
+            return {0, height_};
+        }
+    }
+    return rows;
+}
+
+// The frame's rows a placed picture shows its texture's changed rows in, made again there; all
+// of its rows when it did not show the last frame's version and must be made whole.
+RowRange SdlFrameDrawer::PlacedRowsChanged(const quillory::DrawItem& item, const ItemPlan& plan,
+                                           uint64_t shownVersion) {
+    PlacedPicture* picture = FindPlaced(plan.placement);
+    const uint64_t version = item.texture->Version();
+    if (picture == nullptr || !picture->Partly() ||
+        (picture->Version() != shownVersion && picture->Version() != version)) {
+        return {plan.top, plan.bottom};
+    }
+    const RowRange changed = textures_->ChangedRows(item.texture.get());
+    const RowRange placedRows = picture->Version() == version
+                                    ? picture->RowsShowing(changed)
+                                    : picture->Update(plan.texture, changed, version);
+    if (placedRows.Empty()) {
+        return {};
+    }
+    return {std::max(plan.top, plan.y + placedRows.first), std::min(plan.bottom, plan.y + placedRows.end)};
+}
+
+void SdlFrameDrawer::DrawRows(const DrawList& frame, RowRange rows) {
+    rows = {std::max(0, rows.first), std::min(height_, rows.end)};
+    for (const std::unique_ptr<PlacedPicture>& picture : placed_) {
+        picture->SetUsed(false);
+    }
+    if (!rows.Empty()) {
+        // As the renderer clears: the background over the clip, opaque.
+        const SDL_Color background = ToSdl(frame.background);
+        SDL_Rect band{0, rows.first, width_, rows.end - rows.first};
+        SDL_SetClipRect(surface_, nullptr);
+        SDL_FillRect(surface_, &band,
+                     SDL_MapRGBA(surface_->format, background.r, background.g, background.b, 255));
+        rowsDrawn_ += static_cast<uint64_t>(band.h);
+    }
+    for (size_t i = 0; i < frame.items.size() && !rows.Empty(); ++i) {
+        const ItemPlan& plan = plans_[i];
+        if (plan.way != DrawWay::Nothing && plan.top < rows.end && plan.bottom > rows.first) {
+            const SDL_Rect clip = Intersection(plan.clip, rows);
+            DrawItem(frame.items[i], plan, {clip.x, clip.y, clip.w, clip.h});
+        }
+    }
+    SDL_RenderFlush(renderer_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // A picture no item of this frame shows is let go.
+    for (const ItemPlan& plan : plans_) {
+        if (PlacedPicture* picture = plan.way == DrawWay::Placed ? FindPlaced(plan.placement) : nullptr) {
+            picture->SetUsed(true);
+        }
+    }
+    std::erase_if(placed_, [](const std::unique_ptr<PlacedPicture>& picture) { return !picture->Used(); });
+}
+
+void SdlFrameDrawer::DrawItem(const quillory::DrawItem& item, const ItemPlan& plan, const RectInt& clip) {
+    if (clip.width <= 0 || clip.height <= 0) {
         return;
     }
-    SDL_Texture* texture = nullptr;
-    if (item.texture != nullptr) {
-        texture = textures_.Prepare(item.texture);
-        if (texture == nullptr) {
+    const SDL_Rect sdlClip{clip.x, clip.y, clip.width, clip.height};
+    if (plan.way == DrawWay::Placed) {
+        if (const PlacedPicture* picture = Placed(item, plan); picture != nullptr) {
+            SDL_RenderFlush(renderer_); // what SDL has queued goes first
+            picture->Blit(surface_, plan.x, plan.y, sdlClip, ToSdl(item.tint));
             return;
         }
     }
-    SetClip(item);
-    if (!DrawRectangle(item, texture)) {
-        DrawTriangles(item, texture);
+    SDL_RenderSetClipRect(renderer_, &sdlClip);
+    if (!DrawRectangle(item, plan.texture)) {
+        DrawTriangles(item, plan.texture);
     }
+}
+
+PlacedPicture* SdlFrameDrawer::FindPlaced(const Placement& placement) {
+    for (const std::unique_ptr<PlacedPicture>& picture : placed_) {
+        if (picture->Where().SameAs(placement)) {
+            return picture.get();
+        }
+    }
+    return nullptr;
+}
+
+// The item's placed picture, showing its texture's version; made whole when it does not.
+PlacedPicture* SdlFrameDrawer::Placed(const quillory::DrawItem& item, const ItemPlan& plan) {
+    PlacedPicture* picture = FindPlaced(plan.placement);
+    if (picture == nullptr) {
+        picture = placed_.emplace_back(std::make_unique<PlacedPicture>()).get();
+    } else if (picture->Version() == item.texture->Version()) {
+        return picture;
+    }
+    ++picturesPlaced_;
+    return picture->Make(plan.texture, plan.placement, item.texture->Version()) ? picture : nullptr;
 }
 
 bool SdlFrameDrawer::DrawRectangle(const quillory::DrawItem& item, SDL_Texture* texture) {
@@ -194,63 +334,40 @@ void SdlFrameDrawer::DrawTriangles(const quillory::DrawItem& item, SDL_Texture* 
                        item.indices.data(), static_cast<int>(item.indices.size()));
 }
 
-void SdlFrameDrawer::SetClip(const quillory::DrawItem& item) {
-    if (!item.clipped) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    // Whole pixels whose centres lie inside the clip rectangle.
-    const int left = static_cast<int>(std::lround(item.clip.x));
-    const int right = static_cast<int>(std::lround(item.clip.x + item.clip.width));
-    const int bottom = static_cast<int>(std::lround(item.clip.y));
-    const int top = static_cast<int>(std::lround(item.clip.y + item.clip.height));
-    const SDL_Rect clip{left, height_ - top, std::max(0, right - left), std::max(0, top - bottom)};
-    if (clip.w == 0 || clip.h == 0) {
-        // SDL reads an empty clip rectangle as "no clipping"; one outside the frame hides everything.
-        const SDL_Rect nowhere{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(renderer_, &nowhere);
-        return;
-    }
-    SDL_RenderSetClipRect(renderer_, &clip);
-}
-
 bool SdlFrameDrawer::ReadFrame(RenderTarget& target) {
     if (!drawn_) {
         return false;
     }
-    const int pitch = width_ * 4;
-    readBuffer_.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height_));
-    BindFrame();
-    const int status =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBuffer_.data(), pitch);
-    if (status != 0) {
+    // The frame is the drawer's own surface: read in one pass, with no copy in SDL's format first.
+    // The renderer may still hold drawing it has not done; the flush does it.
+    if (SDL_RenderFlush(renderer_) != 0 || SDL_LockSurface(surface_) != 0) {
         return false;
     }
-    target.width = width_;
-    target.height = height_;
-    target.bytes.resize(readBuffer_.size());
-    // SDL's first row is the top one; the engine's is the bottom one. The frame is opaque.
-    for (int row = 0; row < height_; ++row) {
-        const uint8_t* from =
-            readBuffer_.data() + static_cast<size_t>(height_ - 1 - row) * static_cast<size_t>(pitch);
-        uint8_t* to = target.bytes.data() + static_cast<size_t>(row) * static_cast<size_t>(pitch);
-        std::memcpy(to, from, static_cast<size_t>(pitch));
-        for (int x = 0; x < width_; ++x) {
-            to[x * 4 + 3] = 255;
-        }
-    }
+    ReadXrgbFrame(surface_->pixels, surface_->pitch, surface_->w, surface_->h, target);
+    SDL_UnlockSurface(surface_);
     return true;
 }
 
 void SdlFrameDrawer::Present() {
-    if (target_ != FrameTarget::WindowTexture || frameTexture_ == nullptr || !presentPending_) {
+    if (window_ == nullptr || shown_ == nullptr || !presentPending_) {
         return;
     }
     presentPending_ = false;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (windowSurface_) {
+        PresentOnWindowSurface();
+        return;
+    }
+    if (!unshown_.Empty()) {
+        // Only the rows drawn since the last Present go up to the window's texture.
+        const SDL_Rect rows{0, unshown_.first, width_, unshown_.end - unshown_.first};
+        const uint8_t* first = static_cast<const uint8_t*>(surface_->pixels) +
+                               static_cast<ptrdiff_t>(unshown_.first) * surface_->pitch;
+        SDL_UpdateTexture(shown_, &rows, first, surface_->pitch);
+        unshown_ = {};
+    }
+    SDL_RenderSetClipRect(window_, nullptr);
+    SDL_RenderCopy(window_, shown_, nullptr, nullptr);
+    SDL_RenderPresent(window_);
 }
 
 } // namespace quillory

@@ -52,20 +52,25 @@ SDL_Texture* SdlTextureCache::Prepare(const std::shared_ptr<Texture>& texture) {
 bool SdlTextureCache::Create(Entry& entry, const std::shared_ptr<Texture>& texture) {
     SDL_DestroyTexture(entry.sdl);
     entry = {};
-    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SdlFormat(texture->Format()), SDL_TEXTUREACCESS_STATIC,
-                                         texture->Width(), texture->Height());
+    const int access =
+        texture->Format() == PixelFormat::Rgba8 ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SdlFormat(texture->Format()), access, texture->Width(),
+                                         texture->Height());
     if (sdl == nullptr) {
         return false;
     }
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    entry = {texture, sdl, texture->Width(), texture->Height(), texture->Format(), 0};
+    entry = {texture, sdl, texture->Width(), texture->Height(), texture->Format(), 0, 0, {}};
     return true;
 }
 
-void SdlTextureCache::Upload(const Entry& entry, const Texture& texture, RectInt rows) {
+void SdlTextureCache::Upload(Entry& entry, const Texture& texture, RectInt rows) {
     if (rows.height <= 0) {
         return;
     }
+    const RowRange range{rows.y, rows.y + rows.height};
+    entry.changed = entry.changedInFrame == frame_ ? entry.changed.Union(range) : range;
+    entry.changedInFrame = frame_;
     // Row 0 of the engine texture is row 0 of the SDL texture: v = 0 samples it in both.
     const int pitch = texture.Width() * Texture::BytesPerPixel(texture.Format());
     const SDL_Rect area{0, rows.y, texture.Width(), rows.height};
@@ -79,7 +84,16 @@ void SdlTextureCache::ApplyFilter(const Entry& entry, const Texture& texture) co
                                                                              : SDL_ScaleModeLinear);
 }
 
+RowRange SdlTextureCache::ChangedRows(const Texture* texture) const {
+    const auto found = entries_.find(texture);
+    if (found == entries_.end() || found->second.changedInFrame != frame_) {
+        return {};
+    }
+    return found->second.changed;
+}
+
 void SdlTextureCache::DropExpired() {
+    ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
             SDL_DestroyTexture(it->second.sdl);

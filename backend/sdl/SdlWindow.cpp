@@ -33,8 +33,7 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) : reported
         return;
     }
     MeasurePixels();
-    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight,
-                                               FrameTarget::WindowTexture);
+    drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight);
     if (!drawer_->Ready()) {
         error_ = SDL_GetError();
     }
@@ -42,6 +41,9 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) : reported
 }
 
 bool SdlWindow::CreateRenderer() {
+    // A software renderer copies to the window's own surface, which SDL would otherwise put behind
+    // a GL texture sent whole every frame; the drawer sends only the rows that changed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) {
@@ -73,7 +75,18 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::MeasurePixels() {
     SDL_GetWindowSize(window_, &pixels_.windowWidth, &pixels_.windowHeight);
-    if (SDL_GetRendererOutputSize(renderer_, &pixels_.drawableWidth, &pixels_.drawableHeight) != 0) {
+    // With a texture bound as the target SDL reports the texture's size, not the window's, and a
+    // window resized from outside would keep its old size: any target is set aside to measure.
+    SDL_Texture* bound = SDL_GetRenderTarget(renderer_);
+    if (bound != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    const int measured =
+        SDL_GetRendererOutputSize(renderer_, &pixels_.drawableWidth, &pixels_.drawableHeight);
+    if (bound != nullptr) {
+        SDL_SetRenderTarget(renderer_, bound);
+    }
+    if (measured != 0) {
         pixels_.drawableWidth = pixels_.windowWidth;
         pixels_.drawableHeight = pixels_.windowHeight;
     }
@@ -89,8 +102,7 @@ std::optional<std::pair<int, int>> SdlWindow::TakeNewSize() {
     }
     if (drawer_->Width() != pixels_.drawableWidth || drawer_->Height() != pixels_.drawableHeight) {
         // The frame texture has the drawable's size, so it is made again.
-        drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight,
-                                                   FrameTarget::WindowTexture);
+        drawer_ = std::make_unique<SdlFrameDrawer>(renderer_, pixels_.drawableWidth, pixels_.drawableHeight);
     }
     const std::pair<int, int> size{pixels_.drawableWidth, pixels_.drawableHeight};
     if (size == reported_) {

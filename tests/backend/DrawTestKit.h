@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "backend/sdl/OffscreenDrawer.h"
 #include "tests/support/DrawItems.h"
@@ -28,6 +30,20 @@ inline pictures::Picture DrawAndRead(OffscreenDrawer& drawer, DrawList& list) {
     RenderTarget frame;
     EXPECT_TRUE(drawer.ReadFrame(frame)) << "no frame to read";
     return pictures::PictureOf(frame.View());
+}
+
+// SDL's opaque frame bytes (RGBA, top row first) as the engine's rows, bottom row first.
+inline std::vector<uint8_t> EngineRows(std::span<const uint8_t> topFirst, int width, int height) {
+    const auto rowBytes = static_cast<ptrdiff_t>(width) * 4;
+    std::vector<uint8_t> rows(topFirst.size());
+    for (ptrdiff_t row = 0; row < height; ++row) {
+        std::copy_n(topFirst.begin() + (height - 1 - row) * rowBytes, rowBytes,
+                    rows.begin() + row * rowBytes);
+    }
+    for (size_t i = 3; i < rows.size(); i += 4) {
+        rows[i] = 255;
+    }
+    return rows;
 }
 
 inline pictures::Picture DrawOnce(DrawList list) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-#include "pixels/Base64.h"
+#include "pixels/PictureRecord.h"
 #include "tests/board/BoardHarness.h"
 
 namespace quillory::testing {
@@ -29,7 +29,11 @@ std::optional<std::vector<uint8_t>> StoredCanvas(const StoredPreferences& stored
     if (found == stored.entries.end()) {
         return std::nullopt;
     }
-    return DecodeBase64(std::get<std::string>(found->second));
+    std::vector<uint8_t> canvas(size_t{1024} * 576 * 4);
+    if (!DecodePictureRecord(std::get<std::string>(found->second), canvas)) {
+        return std::nullopt;
+    }
+    return canvas;
 }
 
 TEST(Autosave, AStrokeIsStoredOnceTwoSecondsAfterItsRelease) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pixels/Base64.h"
+#include "pixels/PictureRecord.h"
 #include "tests/board/BoardHarness.h"
 
 namespace quillory::testing {
@@ -14,6 +15,18 @@ bool AllWhite(const std::vector<uint8_t>& canvas) {
 }
 
 using Probe = ColoringBookManagerProbe;
+
+constexpr size_t kCanvasBytes = size_t{1024} * 576 * 4;
+
+// The canvas a stored record holds, in either form; nothing when it holds none of this size.
+std::optional<std::vector<uint8_t>> CanvasOf(const std::string& record) {
+    std::vector<uint8_t> canvas(kCanvasBytes);
+    return DecodePictureRecord(record, canvas) ? std::optional(canvas) : std::nullopt;
+}
+
+const std::string& Entry(const StoredPreferences& stored, const std::string& key) {
+    return std::get<std::string>(stored.entries.at(key));
+}
 
 BoardOptions Shared(StoredPreferences& stored, std::string key = "ColoringList3") {
     BoardOptions options;
@@ -32,9 +45,11 @@ TEST(SavedPicture, APaintedPictureComesBackAsTheOnlySnapshot) {
         painted = h.Canvas();
         h.Board().OnHomeButtonClicked();
     }
-    const auto& record = std::get<std::string>(stored.entries.at("ColoringList3"));
-    EXPECT_EQ(record.size(), 3145728u);
-    EXPECT_EQ(DecodeBase64(record), painted);
+    const std::string& record = Entry(stored, "ColoringList3");
+    EXPECT_EQ(record.size(), kCanvasBytes + kRecordTagBytes) << "the raw canvas and its tag, no text form";
+    EXPECT_EQ(CanvasOf(record), painted);
+    EXPECT_EQ(std::get<int>(stored.entries.at("ColoringList3.saves")), 1) << "counted beside it";
+    EXPECT_EQ(stored.entries.count("ColoringList3.thumbnail"), 0u) << "the save makes no thumbnail";
 
     BoardHarness again(Shared(stored));
     EXPECT_EQ(again.Canvas(), painted);
@@ -53,7 +68,27 @@ TEST(SavedPicture, ACleanedPictureIsStoredAsAWhiteRecord) {
     h.Tap(100.5f, 100.5f);
     h.Board().OnClearButtonClicked();
     h.Board().OnHomeButtonClicked();
-    EXPECT_EQ(std::get<std::string>(stored.entries.at("ColoringList3")), std::string(3145728, '/'));
+    EXPECT_EQ(Entry(stored, "ColoringList3"), EncodePictureRecord(std::vector<uint8_t>(kCanvasBytes, 255)));
+}
+
+// Pictures saved by earlier versions are Base64 text: they open as they always did, and the next
+// save writes them in the current form and counts it.
+TEST(SavedPicture, ARecordOfAnEarlierVersionOpensAndIsStoredAnewInTheCurrentForm) {
+    StoredPreferences stored;
+    std::vector<uint8_t> earlier(kCanvasBytes, 255);
+    for (size_t i = 0; i < earlier.size(); i += 4 * 7) {
+        earlier[i] = 10;
+        earlier[i + 1] = uint8_t(i / 4 % 251);
+    }
+    stored.entries["ColoringList3"] = EncodeBase64(earlier);
+    BoardHarness h(Shared(stored));
+    EXPECT_EQ(h.Canvas(), earlier);
+    h.Tap(100.5f, 100.5f);
+    const std::vector<uint8_t> painted = h.Canvas();
+    h.Board().OnHomeButtonClicked();
+    EXPECT_FALSE(IsBase64PictureRecord(Entry(stored, "ColoringList3")));
+    EXPECT_EQ(CanvasOf(Entry(stored, "ColoringList3")), painted);
+    EXPECT_EQ(std::get<int>(stored.entries.at("ColoringList3.saves")), 1);
 }
 
 struct BadRecord {
@@ -83,9 +118,12 @@ TEST_P(BadRecords, OpenWhiteAndLeaveTheRecordAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     SavedPicture, BadRecords,
-    ::testing::Values(BadRecord{"not_base64", std::string(3145728, '*')},
-                      BadRecord{"too_short", EncodeBase64(std::vector<uint8_t>(1200, 7))},
-                      BadRecord{"too_long", std::string(3145732, 'A')}, BadRecord{"empty", ""}),
+    ::testing::Values(
+        BadRecord{"not_base64", std::string(3145728, '*')},
+        BadRecord{"too_short", EncodeBase64(std::vector<uint8_t>(1200, 7))},
+        BadRecord{"too_long", std::string(3145732, 'A')}, BadRecord{"empty", ""},
+        BadRecord{"tagged_too_short", EncodePictureRecord(std::vector<uint8_t>(kCanvasBytes - 4, 7))},
+        BadRecord{"tagged_too_long", EncodePictureRecord(std::vector<uint8_t>(kCanvasBytes + 4, 7))}),
     [](const ::testing::TestParamInfo<BadRecord>& p) { return std::string(p.param.name); });
 
 TEST(SavedPicture, AFailedFlushKeepsThePictureForTheNextOne) {
@@ -95,9 +133,11 @@ TEST(SavedPicture, AFailedFlushKeepsThePictureForTheNextOne) {
     stored.fail = true;
     h.Board().OnHomeButtonClicked();
     EXPECT_EQ(stored.entries.count("ColoringList3"), 0u);
+    EXPECT_EQ(stored.entries.count("ColoringList3.saves"), 0u) << "nothing of the save, not even half";
     stored.fail = false;
     h.Preferences().Flush();
-    EXPECT_EQ(DecodeBase64(std::get<std::string>(stored.entries.at("ColoringList3"))), h.Canvas());
+    EXPECT_EQ(CanvasOf(Entry(stored, "ColoringList3")), h.Canvas());
+    EXPECT_EQ(std::get<int>(stored.entries.at("ColoringList3.saves")), 1);
 }
 
 } // namespace

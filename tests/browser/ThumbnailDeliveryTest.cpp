@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ColoringBookManager.h"
+#include "board/PictureEntries.h"
 #include "tests/browser/CarouselHarness.h"
 #include "tests/support/CasePrinting.h"
 
@@ -65,9 +66,11 @@ std::string Describe(const std::shared_ptr<Sprite>& sprite) {
                                   "," + std::to_string(bytes[2]) + "," + std::to_string(bytes[3]);
 }
 
-// Whether the sprite holds exactly the canvas stored for `tile`.
+// Whether the sprite holds exactly the thumbnail of the canvas stored for `tile`: its colour, a
+// quarter of its size on each side.
 ::testing::AssertionResult ShowsRecordOf(const std::shared_ptr<Sprite>& sprite, int tile) {
-    const std::vector<uint8_t>& expected = CanvasOf(tile);
+    const std::vector<uint8_t> expected =
+        pictures::Flat(kThumbnailWidth / 4, kThumbnailHeight / 4, ColourOf(tile)).bytes;
     if (sprite == nullptr || sprite->texture == nullptr) {
         return ::testing::AssertionFailure() << "no thumbnail instead of tile " << tile << "'s picture";
     }
@@ -140,7 +143,8 @@ TEST_F(ThumbnailDelivery, WhileTheOpenPictureDecodesItsTileShowsTheThumbnailFrom
     const std::shared_ptr<Sprite> before = h.TileImage(3).sprite;
     h.List().LoadGame(3);
     h.Idle();
-    h.Preferences().SetString("ColoringList3", RecordOf(6)); // what the board stores
+    SetPictureEntries(h.Preferences(), "ColoringList3",
+                      {CanvasOf(6), kThumbnailWidth, kThumbnailHeight}); // as the board
 
     h.Reload();
     EXPECT_EQ(h.TileImage(3).sprite, before);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "board/ColoringBookManager.h"
+#include "board/PictureEntries.h"
+#include "pixels/PictureRecord.h"
 #include "tests/browser/CarouselHarness.h"
 #include "tests/support/CasePrinting.h"
 
@@ -24,7 +26,7 @@ constexpr pictures::Rgba kGreen{30, 200, 30, 255};
         return ::testing::AssertionFailure() << "the tile shows no thumbnail";
     }
     return pictures::SamePicture(pictures::PictureOf(std::as_const(*sprite->texture).View()),
-                                 pictures::Flat(kThumbnailWidth, kThumbnailHeight, colour));
+                                 pictures::Flat(kThumbnailWidth / 4, kThumbnailHeight / 4, colour));
 }
 
 TEST(Thumbnail, FirstRunWithoutRecordsShowsNoneAndCachesNothing) {
@@ -53,7 +55,7 @@ protected:
     StoredPreferences stored;
 };
 
-TEST_F(RedAndBlueStored, ShowsEachStoredPictureAsAPointFilteredTexture) {
+TEST_F(RedAndBlueStored, ShowsEachStoredPictureAsAPointFilteredQuarterSizeTexture) {
     CarouselHarness h(Options());
     h.Idle();
 
@@ -61,16 +63,16 @@ TEST_F(RedAndBlueStored, ShowsEachStoredPictureAsAPointFilteredTexture) {
     EXPECT_TRUE(ShowsColour(h.TileImage(3).sprite, kBlue));
     EXPECT_EQ(h.TileImage(1).sprite, nullptr);
     const Sprite& sprite = *h.TileImage(3).sprite;
-    EXPECT_EQ(sprite.texture->Width(), kThumbnailWidth);
-    EXPECT_EQ(sprite.texture->Height(), kThumbnailHeight);
+    EXPECT_EQ(sprite.texture->Width(), kThumbnailWidth / 4);
+    EXPECT_EQ(sprite.texture->Height(), kThumbnailHeight / 4);
     EXPECT_EQ(sprite.texture->Format(), PixelFormat::Rgba8);
     EXPECT_EQ(sprite.texture->MipmapSetting(), Mipmaps::None);
     EXPECT_EQ(sprite.texture->Filter(), FilterMode::Point);
     EXPECT_EQ(sprite.texture->Wrap(), WrapMode::Clamp);
     EXPECT_GT(sprite.texture->Version(), 0U) << "committed, so the backend uploads it";
     EXPECT_EQ(sprite.pivot, (Vec2{0.0f, 0.0f}));
-    EXPECT_FLOAT_EQ(sprite.pixelsPerUnit, 100.0f);
-    EXPECT_FLOAT_EQ(sprite.rect.width, 1024.0f);
+    EXPECT_FLOAT_EQ(sprite.pixelsPerUnit, 25.0f) << "as large in world units as the whole sheet at 100";
+    EXPECT_FLOAT_EQ(sprite.rect.width, 256.0f);
     EXPECT_EQ(Probe::CarouselCache()->size(), 2U);
 }
 
@@ -84,8 +86,9 @@ TEST_F(RedAndBlueStored, ReturningDecodesOnlyTheOpenPicture) {
     h.List().LoadGame(3);
     h.Idle();
     ASSERT_EQ(ColoringBookManager::ID, "ColoringList3");
-    h.Preferences().SetString("ColoringList3", FlatRecord(kGreen)); // what the board stores
-    h.Preferences().SetString("ColoringList0", FlatRecord(kBlue));  // changed behind the cache's back
+    SetPictureEntries(h.Preferences(), "ColoringList3",
+                      pictures::Flat(kThumbnailWidth, kThumbnailHeight, kGreen).View()); // as the board
+    h.Preferences().SetString("ColoringList0", FlatRecord(kBlue)); // changed behind the cache's back
     h.Reload();
     h.Idle();
 
@@ -95,9 +98,84 @@ TEST_F(RedAndBlueStored, ReturningDecodesOnlyTheOpenPicture) {
     EXPECT_EQ(h.TileImage(0).sprite, tile0) << "the cached thumbnail itself";
     EXPECT_TRUE(ShowsColour(h.TileImage(0).sprite, kRed));
 
+    const int thumbnailReads = h.Preferences().ReadsOf("ColoringList3.thumbnail");
     h.Reload();
-    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 3) << "the open picture is read at every set-up";
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3.thumbnail"), thumbnailReads + 1)
+        << "the open picture is read at every set-up: now the thumbnail made of its last save";
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 2);
     EXPECT_EQ(h.Preferences().ReadsOf("ColoringList0"), 1);
+}
+
+// Pictures saved and shown before: the record, the count of its saves and the thumbnail made of
+// that save. A tile reads the thumbnail alone, a quarter of the sheet on each side.
+class SavedWithThumbnails : public ::testing::Test {
+protected:
+    SavedWithThumbnails() {
+        for (const auto& [key, colour] :
+             {std::pair{"ColoringList0", kRed}, std::pair{"ColoringList3", kBlue}}) {
+            // The record itself is no picture at all: a tile that read it would show none.
+            stored.entries[key] = std::string("not read by the menu");
+            stored.entries[SavesKeyOf(key)] = kSaves;
+            stored.entries[ThumbnailKeyOf(key)] = ThumbnailRecord(colour, kSaves);
+        }
+    }
+    static std::string ThumbnailRecord(pictures::Rgba colour, int saves) {
+        return EncodeThumbnailRecord(pictures::Flat(kThumbnailWidth / 4, kThumbnailHeight / 4, colour).bytes,
+                                     saves);
+    }
+    CarouselOptions Options() {
+        CarouselOptions options;
+        options.stored = &stored;
+        return options;
+    }
+    static constexpr int kSaves = 7;
+    StoredPreferences stored;
+};
+
+TEST_F(SavedWithThumbnails, ATileShowsTheStoredThumbnailAndNeverReadsTheRecord) {
+    CarouselHarness h(Options());
+    h.Idle();
+    EXPECT_TRUE(ShowsColour(h.TileImage(3).sprite, kBlue));
+    EXPECT_TRUE(ShowsColour(h.TileImage(0).sprite, kRed));
+    EXPECT_EQ(h.TileImage(1).sprite, nullptr);
+    const Sprite& sprite = *h.TileImage(3).sprite;
+    EXPECT_EQ(sprite.texture->Filter(), FilterMode::Point);
+    EXPECT_FLOAT_EQ(sprite.rect.width / sprite.pixelsPerUnit, 1024.0f / 100.0f) << "the same size as before";
+    EXPECT_FLOAT_EQ(sprite.rect.height / sprite.pixelsPerUnit, 576.0f / 100.0f);
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 0);
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList0"), 0);
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3.thumbnail"), 1);
+    const int stores = stored.stores;
+    h.Preferences().Flush();
+    EXPECT_EQ(stored.stores, stores) << "nothing to store";
+}
+
+// The board saved picture 3 again since its thumbnail was made: the thumbnail is outdated, so the
+// record is read and reduced, and the new thumbnail stored with the save it shows.
+TEST_F(SavedWithThumbnails, AThumbnailOfAnEarlierSaveIsMadeAgainFromTheRecordAndStored) {
+    stored.entries["ColoringList3"] = FlatRecord(kGreen);
+    stored.entries["ColoringList3.saves"] = kSaves + 1;
+    CarouselHarness h(Options());
+    h.Idle();
+    EXPECT_TRUE(ShowsColour(h.TileImage(3).sprite, kGreen));
+    EXPECT_EQ(h.Preferences().ReadsOf("ColoringList3"), 1);
+    h.Preferences().Flush();
+    EXPECT_EQ(std::get<std::string>(stored.entries.at("ColoringList3.thumbnail")),
+              ThumbnailRecord(kGreen, kSaves + 1));
+    EXPECT_EQ(std::get<std::string>(stored.entries.at("ColoringList0.thumbnail")),
+              ThumbnailRecord(kRed, kSaves))
+        << "a thumbnail still of the last save stays as it is";
+}
+
+TEST_F(SavedWithThumbnails, ADeletedPictureShowsNone) {
+    CarouselHarness h(Options());
+    h.Idle();
+    ClearPictureEntries(h.Preferences(), "ColoringList3");
+    h.List().ForgetThumbnail("ColoringList3");
+    h.Reload();
+    h.Idle();
+    EXPECT_EQ(h.TileImage(3).sprite, nullptr);
+    EXPECT_TRUE(ShowsColour(h.TileImage(0).sprite, kRed));
 }
 
 TEST(Thumbnail, TheVariantKeepsACacheOfItsOwn) {

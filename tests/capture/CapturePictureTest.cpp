@@ -2,6 +2,7 @@
 // frame within JPEG's small error. Four coloured quadrants catch a channel swap or a flipped row
 // order; fractional rectangles are cut to whole pixels; the board's capture shows the watermark,
 // and the screen a second later does not.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "board/ScreenshotManager.h"
@@ -101,6 +102,28 @@ INSTANTIATE_TEST_SUITE_P(
                       RectCase{"OffsetAcrossTheCentre", {16.7f, 8.9f, 64.99f, 48.2f}, 64, 48, 16, 8},
                       RectCase{"StripAcrossTheMiddle", {0.4f, 20.6f, 96.0f, 28.9f}, 96, 28, 0, 20}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The capture is read back as RGBA and handed to the encoder as it is: the file must be, byte for
+// byte, the JPEG of the 24-bit picture of the same frame area, as captures were always made.
+TEST(CapturePicture, TheFileIsByteForByteTheJpegOfTheFramesAreaInTwentyFourBits) {
+    CaptureHarness h;
+    h.Drag({8, 24}, {56, 40}, 6);
+    h.Idle();
+    const RectF rect{5.6f, 3.2f, 70.9f, 50.4f};
+    const Services& services = h.GetEngine().GetServices();
+    services.routines->Start(h.Host(), ScreenshotManager::SaveForPaint(services, rect, "Same", "Album"));
+    h.Idle(2);
+    const RenderTarget frame = h.LastFrame();
+    Texture expected(70, 50, PixelFormat::Rgb8);
+    for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 70; ++x) {
+            const uint8_t* from = &frame.bytes[(size_t(y + 3) * size_t(frame.width) + size_t(x + 5)) * 4];
+            std::copy_n(from, 3, &expected.Bytes()[(size_t(y) * 70 + size_t(x)) * 3]);
+        }
+    }
+    TurboJpegEncoder encoder;
+    EXPECT_EQ(h.OnlyFile(), encoder.Encode(expected, ScreenshotManager::kJpegQuality));
+}
 
 TEST(CapturePicture, TheBoardsCaptureShowsThePaintAndTheWatermarkWhichIsGoneASecondLater) {
     CaptureHarness h;

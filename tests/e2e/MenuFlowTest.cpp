@@ -133,5 +133,54 @@ TEST_F(MenuFlow, AfterATurnTheMenuCoversTheScreenAndItsControlsStayOnIt) {
     }
 }
 
+// A turn or a resize lays the open panel out as if the app had started at the new size, and the
+// tile the child had stepped to stays the centred one.
+struct TurnCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* toWidth;
+    const char* toHeight;
+    friend void PrintTo(const TurnCase& turn, std::ostream* os) { *os << turn.name; }
+};
+
+class MenuTurn : public E2eSession, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(MenuTurn, LaysThePanelOutAsIfStartedAtTheNewSize) {
+    const TurnCase& turn = GetParam();
+    const std::vector<std::string> names = {
+        "Logo",          "ColoringMenuButton", "PaintingMenuButton", "RateButton",      "ParentsButton",
+        "BackButton",    "ColoringTitle",      "ColoringShelf",      "ColoringForward", "ColoringBackward",
+        "ColoringTile0", "ColoringTile1",      "ColoringTile2",      "ColoringOutline1"};
+    std::string locates;
+    for (const std::string& name : names) {
+        locates += "locate " + name + "\n";
+    }
+    const std::string opened =
+        "wait 40\nclick ColoringMenuButton\nwait 30\nclick ColoringForward\nwait 150\n"; // the glide settled
+    const ProcessResult turned = RunScriptText(
+        opened + "resize " + turn.toWidth + " " + turn.toHeight + "\nwait 30\n" + locates, turn.from);
+    ASSERT_EQ(turned.status, 0) << Printed(turned);
+    const ProcessResult fresh = RunScriptText(opened + locates, turn.to);
+    ASSERT_EQ(fresh.status, 0) << Printed(fresh);
+    for (const std::string& name : names) {
+        const std::optional<Located> got = FindLocated(turned.out, name);
+        const std::optional<Located> want = FindLocated(fresh.out, name);
+        ASSERT_TRUE(got.has_value() && want.has_value()) << name << "\n" << turned.out << fresh.out;
+        EXPECT_NEAR(got->x, want->x, 0.5) << name;
+        EXPECT_NEAR(got->y, want->y, 0.5) << name;
+        EXPECT_NEAR(got->width, want->width, 0.5) << name;
+        EXPECT_NEAR(got->height, want->height, 0.5) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, MenuTurn,
+                         ::testing::Values(TurnCase{"ToPortrait", "1280x720", "720x1280", "720", "1280"},
+                                           TurnCase{"ToLandscape", "800x1280", "1280x720", "1280", "720"},
+                                           TurnCase{"ToATablet", "1280x720", "2048x1536", "2048", "1536"}),
+                         [](const ::testing::TestParamInfo<TurnCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
 } // namespace
 } // namespace quillory::e2e

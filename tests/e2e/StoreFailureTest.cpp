@@ -139,7 +139,7 @@ TEST_F(StoreFailure, AFullDiskShowsTheSignAndExitsThree) {
     ASSERT_EQ(RunScriptText(kSprayPaint, kSize).status, 0);
     ASSERT_GT(std::stoi(RawStoreFile(StoreFile().string())
                             .Run("SELECT length(value) FROM preferences WHERE key = 'ColoringList0'")),
-              40'000)
+              36'000)
         << "the picture would fit in the room left, and its flush succeed";
     const ProcessResult full =
         RunScriptText(kReopen + kPaintMoreAndLookForTheSign, kSize, "data",
