@@ -1,7 +1,7 @@
 // What differs between the toolchains Quillory is built with, kept in this one place: the web
 // build's C++ library (emscripten's libc++) has coroutines only as <experimental/coroutine> and
-// no std::from_chars or std::to_chars for floating point. Code names quillory::coro, FromChars and
-// ToChars instead.
+// no std::from_chars or std::to_chars for floating point, and WebAssembly has no function
+// multiversioning. Code names quillory::coro, FromChars, ToChars and QUILLORY_ALSO_FOR_AVX2 instead.
 #pragma once
 
 #include <cerrno>
@@ -25,6 +25,14 @@ using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 } // namespace quillory::coro
+#endif
+
+// A function also built for AVX2 and picked at load time where the CPU has it (x86 only: other
+// targets build the one version).
+#if defined(__x86_64__) || defined(__i386__)
+#define QUILLORY_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define QUILLORY_ALSO_FOR_AVX2
 #endif
 
 namespace quillory {
