@@ -10,6 +10,7 @@
 #include "backend/headless/WavFile.h"
 #include "backend/services/PngFiles.h"
 #include "board/ColoringBookManager.h"
+#include "platform/Toolchain.h"
 #include "scenes/Content.h"
 #include "scenes/PaintScene.h"
 #include "shell/ParentsGate.h"
@@ -183,7 +184,7 @@ CommandResult Click(ScriptContext& context, Args args) {
 // The shortest text that reads back as the same float: whole pixels print without a fraction.
 std::string Number(float value) {
     std::array<char, 32> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+    const auto written = ToChars(text.data(), text.data() + text.size(), value);
     return {text.data(), written.ptr};
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Echo.h"
+#include "platform/Toolchain.h"
 
 namespace quillory {
 
@@ -41,7 +42,7 @@ std::optional<std::string> ReadArg(const ArgRule& rule, std::string_view text, S
     const char* end = text.data() + text.size();
     switch (rule.kind) {
     case ArgKind::Number: {
-        const auto [stop, error] = std::from_chars(text.data(), end, arg.number);
+        const auto [stop, error] = FromChars(text.data(), end, arg.number);
         if ((error != std::errc() && error != std::errc::result_out_of_range) || stop != end) {
             return std::string(rule.name) + " must be a number, not '" + Echo(text) + "'";
         }

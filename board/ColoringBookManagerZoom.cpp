@@ -80,7 +80,9 @@ bool ColoringBookManager::TwoFingerGesture() {
     const float distance = std::max(1.0f, Distance(a, b));
     if (!gesture.active) {
         const PointerState& pointer = input.Pointer();
-        if (strokeOwned && (pointer.pressed || pointer.held)) {
+        // On the press frame itself the stroke step has not run yet: strokeOwned still tells of the
+        // stroke before, and fingers that land together take this one before it paints.
+        if (strokeOwned && pointer.held && !pointer.pressed) {
             if (!(Platform().clock->SinceStart() - strokePressSeconds <= kTakeBackSeconds)) {
                 gesture.refused = true; // the stroke had begun in earnest: it goes on
                 return false;

@@ -28,8 +28,14 @@ bool OnAndroid(const Services& platform) {
     return platform.app != nullptr && platform.app->Kind() == PlatformKind::Android;
 }
 
-// Where a capture's file goes: the cache folder on Android (the gallery and the share sheet take it
-// from there), the persistent data folder elsewhere. Empty without the services to write it.
+// Where a capture goes to the gallery and is offered to the share sheet: a device's, or a browser
+// page's (its share sheet is the Web Share API or a download).
+bool HandsCaptureOn(const Services& platform) {
+    return OnAndroid(platform) || (platform.app != nullptr && platform.app->Kind() == PlatformKind::Browser);
+}
+
+// Where a capture's file goes: the cache folder on Android and in a browser (the gallery and the share sheet
+// take it from there), the persistent data folder elsewhere. Empty without the services to write it.
 std::string CapturePath(const Services& platform, bool android, const std::string& name) {
     if (platform.app == nullptr || platform.files == nullptr) {
         return {};
@@ -56,7 +62,7 @@ std::string ScreenshotManager::FormatDate(LocalDate date) {
 
 std::optional<int> ScreenshotManager::NextFreeNumber(const Services& platform, std::string_view fileName,
                                                      int last, LocalDate date) {
-    const bool android = OnAndroid(platform);
+    const bool android = HandsCaptureOn(platform);
     int number = last;
     for (int tried = 0; tried < INT_MAX; ++tried) {
         number = number >= 1 && number < INT_MAX ? number + 1 : 1;
@@ -81,7 +87,7 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
     if (number && platform.preferences != nullptr) {
         ScreenShotNumber(*platform.preferences, *number);
     }
-    const bool android = OnAndroid(platform);
+    const bool android = HandsCaptureOn(platform);
     const std::string screenshotFilename = number ? FileNameFor(fileName, *number, date) : std::string();
     // No path: nothing is written, so no earlier capture can be replaced.
     const std::string path = number ? CapturePath(platform, android, screenshotFilename) : std::string();
@@ -91,7 +97,7 @@ Routine ScreenshotManager::SaveForPaint(const Services& platform, RectF rect, st
         Warn(platform, "Every capture number has a file already; the picture is not stored");
     }
     const std::string share(kShareMessage);
-    if (android) {
+    if (OnAndroid(platform)) {
         Info(platform, "Android platform detected");
     }
     co_await WaitEndOfFrame{};

@@ -130,7 +130,10 @@ void ScrollListManager::ReadNextRecord() {
                 return;
             }
         }
-        DecodeThumbnail(std::move(key), preferences.GetString(key), saves, ThumbnailSource::Record);
+        // Read before the key is moved from: the order arguments are evaluated in is the
+        // compiler's (GCC goes right to left, clang left to right and read an empty key).
+        std::string record = preferences.GetString(key);
+        DecodeThumbnail(std::move(key), std::move(record), saves, ThumbnailSource::Record);
         return;
     }
 }

@@ -119,7 +119,8 @@ struct Engine::Impl : ObjectEvents {
     uint64_t frameCount = 0;
     // Declared last: its workers are joined and its undelivered completions dropped before the
     // other services go.
-    WorkerPool work{config.workerThreads, config.completions};
+    WorkerPool work = config.inlineWork ? WorkerPool(*config.inlineWork, config.completions)
+                                        : WorkerPool(config.workerThreads, config.completions);
 };
 
 void Engine::Resize(int width, int height) {

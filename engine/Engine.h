@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ struct EngineConfig {
     // Background work: when completions arrive, and how many worker threads (0: the default).
     CompletionTiming completions = CompletionTiming::AsFinished;
     int workerThreads = 0;
+    // Set where there are no threads (a browser page): jobs run on the main thread, in this budget.
+    std::optional<InlineWork> inlineWork = std::nullopt;
 };
 
 // Builds the objects of one scene. Runs with that scene active; components are created after it.

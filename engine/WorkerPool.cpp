@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 namespace quillory {
 
@@ -18,6 +19,8 @@ WorkerPool::WorkerPool(int threads, CompletionTiming timing) : timing_(timing) {
         workers_.emplace_back([this] { WorkLoop(); });
     }
 }
+
+WorkerPool::WorkerPool(InlineWork budget, CompletionTiming timing) : timing_(timing), inline_(budget) {}
 
 WorkerPool::~WorkerPool() {
     std::deque<std::shared_ptr<Task>> skipped;
@@ -52,7 +55,28 @@ void WorkerPool::Post(std::function<void()> job, std::function<void()> completio
         waiting_.push_back(task);
     }
     pending_.push_back(std::move(task));
-    jobPosted_.notify_one();
+    if (!inline_) {
+        jobPosted_.notify_one();
+    }
+}
+
+void WorkerPool::RunInlineJobs() {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto budget = std::chrono::duration<double>(inline_->secondsPerFrame);
+    bool ranOne = false;
+    while (!waiting_.empty()) {
+        const std::shared_ptr<Task>& task = waiting_.front();
+        const bool due = timing_ == CompletionTiming::NextFrame && task->postedFrame < frame_;
+        if (!due && ranOne && Clock::now() - start >= budget) {
+            return;
+        }
+        task->job();
+        task->job = nullptr;
+        task->finished = true;
+        waiting_.pop_front();
+        ranOne = true;
+    }
 }
 
 void WorkerPool::WorkLoop() {
@@ -86,6 +110,9 @@ bool WorkerPool::Deliverable(const Task& task) {
 }
 
 void WorkerPool::DeliverCompletions() {
+    if (inline_) {
+        RunInlineJobs();
+    }
     // Counted first: a completion may post more work, and that is delivered on a later frame.
     for (size_t due = pending_.size(); due > 0 && Deliverable(*pending_.front()); --due) {
         const std::function<void()> completion = std::move(pending_.front()->completion);

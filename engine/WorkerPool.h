@@ -1,6 +1,8 @@
 // The engine's background work: a small fixed pool of worker threads that take jobs in posting
 // order, and the completions that the frame loop delivers on the main thread at the start of
 // step 4, oldest first. Only the pool's own queues are shared between threads, under one mutex.
+// Where there are no threads (a browser page), the pool runs the jobs itself at step 4, as many
+// as fit in a time budget per frame, so a long queue spreads over frames instead of stalling one.
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -25,10 +28,17 @@ enum class CompletionTiming {
     NextFrame,
 };
 
+// No worker threads: jobs run on the main thread at step 4 for up to this long a frame (at least
+// one job a frame, and in NextFrame timing every job posted before the frame).
+struct InlineWork {
+    double secondsPerFrame = 0.004;
+};
+
 class WorkerPool : public BackgroundWork {
 public:
     // threads 0: DefaultThreadCount().
     WorkerPool(int threads, CompletionTiming timing);
+    WorkerPool(InlineWork budget, CompletionTiming timing);
     // Jobs not started yet are skipped, running ones finish; undelivered completions are dropped.
     ~WorkerPool() override;
     WorkerPool(const WorkerPool&) = delete;
@@ -59,10 +69,13 @@ private:
     };
 
     void WorkLoop();
+    // The inline pool's share of step 4: runs waiting jobs until the budget is spent.
+    void RunInlineJobs();
     // Whether the oldest pending completion may run now; in NextFrame timing this waits for its job.
     bool Deliverable(const Task& task);
 
     CompletionTiming timing_;
+    std::optional<InlineWork> inline_; // set: no threads, the jobs run in RunInlineJobs
     uint64_t frame_ = 0;
     std::deque<std::shared_ptr<Task>> pending_; // main thread only, in posting order
 

@@ -7,7 +7,7 @@
 
 namespace quillory {
 
-enum class PlatformKind { Desktop, Android };
+enum class PlatformKind { Desktop, Android, Browser };
 enum class LogLevel { Info, Warning, Error };
 
 // Told to every component at once, on the main thread between frames (Component::OnAppNotice).

@@ -3,10 +3,11 @@
 // Its first step runs at once when it is started; it stops early when its object is destroyed.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <string>
 #include <utility>
+
+#include "Toolchain.h"
 
 namespace quillory {
 
@@ -21,14 +22,14 @@ public:
         double seconds = 0.0; // for WaitKind::Seconds: how long, in seconds of game time
 
         Routine get_return_object() {
-            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+            return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)};
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : handle_(handle) {}

@@ -15,6 +15,9 @@ QUILLORY_PACKAGES=(
 # The style check's tools (scripts/check-style.sh), pinned by .clang-format and .clang-tidy to
 # version 14, which is what Debian 12 ships. Kept apart so that run.sh does not install them.
 QUILLORY_STYLE_PACKAGES=(clang-format clang-tidy)
+# The web build's (scripts/web.sh): emscripten, and what building the libraries from Debian's
+# source packages needs (dpkg-source, a host compiler and tclsh for SQLite's amalgamation).
+QUILLORY_WEB_PACKAGES=(emscripten cmake ninja-build build-essential dpkg-dev tcl xz-utils python3)
 
 quillory_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/Toolchain.h"
+
 namespace quillory {
 
 namespace {
@@ -13,8 +15,8 @@ constexpr uint32_t Rgba(uint32_t xrgb) {
 
 // Separate rows, so the loop runs in wide registers; built for AVX2 too and picked at load time,
 // which halves the pass where the CPU has it (the baseline's shifts and masks are its cost).
-__attribute__((target_clones("avx2", "default"))) void ConvertRow(const uint32_t* __restrict from,
-                                                                  uint32_t* __restrict to, size_t width) {
+QUILLORY_ALSO_FOR_AVX2 void ConvertRow(const uint32_t* __restrict from, uint32_t* __restrict to,
+                                       size_t width) {
     for (size_t x = 0; x < width; ++x) {
         to[x] = Rgba(from[x]);
     }

@@ -129,10 +129,10 @@ Vec2 SdlWindow::FromWindow(int x, int y) const {
 }
 
 Vec2 SdlWindow::FromFinger(float x, float y) const {
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    return {x * static_cast<float>(width), (1.0f - y) * static_cast<float>(height)};
+    // In drawable pixels, as the mouse is: on a dense display (a tablet's browser) a finger and the
+    // pointer it drives must land on the same pixel.
+    return {x * static_cast<float>(pixels_.drawableWidth),
+            (1.0f - y) * static_cast<float>(pixels_.drawableHeight)};
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {

@@ -453,6 +453,13 @@ bool SqlitePreferenceFile::Store(std::span<const PreferenceChange> changes) {
     return true;
 }
 
+bool SqlitePreferenceFile::Checkpoint() {
+    if (Access() != StorageAccess::Writable) {
+        return false;
+    }
+    return Run(connection_->db, "PRAGMA wal_checkpoint(TRUNCATE)") == SQLITE_OK;
+}
+
 bool SqlitePreferenceFile::WriteOne(const PreferenceChange& change) {
     Connection& c = *connection_;
     sqlite3_stmt* upsert = c.upsert;

@@ -56,6 +56,9 @@ public:
 
     std::string FilePath() const;
     StorageAccess Access() const;
+    // Moves what the write-ahead log holds into the file and empties the log, so the file alone
+    // is the whole store (for storage that copies files one by one, as a browser's does).
+    bool Checkpoint();
 
 private:
     struct Connection;

@@ -153,6 +153,26 @@ TEST_P(SecondFinger, Within150MillisecondsTakesTheStrokeBackElseIsIgnored) {
     }
 }
 
+// A browser or a touch screen puts both fingers of a pinch down in one event, so the frame that
+// presses the primary pointer already has two: no stroke has begun, and none from before counts.
+TEST(BothFingers, LandingOnThePressFrameAfterAnEarlierStrokeZoomAndPaintNothing) {
+    BoardHarness h(Widescreen());
+    h.Tap(200.0f, 200.0f); // an earlier stroke, which stays
+    const std::vector<uint8_t> before = h.Canvas();
+    Vec2 a{500.0f, 300.0f};
+    Vec2 b{700.0f, 300.0f};
+    h.FrameWith({true, true, false, a}, {{0, a, TouchPhase::Down}, {1, b, TouchPhase::Down}});
+    for (int frame = 0; frame < 5; ++frame) {
+        a.x -= 10.0f;
+        b.x += 10.0f;
+        h.FrameWith({false, true, false, a}, {{0, a, TouchPhase::Held}, {1, b, TouchPhase::Held}});
+    }
+    h.FrameWith({false, false, true, a}, {{0, a, TouchPhase::Up}, {1, b, TouchPhase::Up}});
+    EXPECT_EQ(h.Canvas(), before) << "the first finger painted";
+    EXPECT_EQ(Probe::SnapshotCount(h.Board()), 2) << "no history step for the gesture";
+    EXPECT_NEAR(h.Board().Zoom(), 300.0f / 200.0f, 1e-4f) << "the fingers zoomed";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Timing, SecondFinger,
     ::testing::Values(TakeBackCase{"same_frame", 1, true}, TakeBackCase{"after_83ms", 5, true},

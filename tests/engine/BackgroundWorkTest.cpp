@@ -1,11 +1,13 @@
 // Background work through the engine: jobs run on worker threads, completions on the main thread at
 // the start of frame step 4, in posting order. With NextFrame timing a completion always arrives on
-// the frame after its job was posted; with AsFinished a frame never waits for a busy job.
+// the frame after its job was posted; with AsFinished a frame never waits for a busy job. Without
+// threads (InlineWork) the jobs run on the main thread at step 4, within a budget per frame.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <latch>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -33,8 +35,9 @@ Routine NoteEveryFrame(Journal& journal) {
 // where in the frame a completion lands.
 class BackgroundWorkTest : public ::testing::Test {
 protected:
-    explicit BackgroundWorkTest(CompletionTiming timing = CompletionTiming::NextFrame, int threads = 2)
-        : engine(EngineConfig{320, 200, 1, timing, threads}) {
+    explicit BackgroundWorkTest(CompletionTiming timing = CompletionTiming::NextFrame, int threads = 2,
+                                std::optional<InlineWork> inlineWork = std::nullopt)
+        : engine(EngineConfig{320, 200, 1, timing, threads, inlineWork}) {
         engine.RegisterScene("scene", [this](SceneControl& scenes, const Services&) {
             probe = &scenes.CreateObject("probe").Add<ProbeComponent>(journal, "probe");
             probe->onStart = [this] { probe->Platform().routines->Start(*probe, NoteEveryFrame(journal)); };
@@ -100,10 +103,11 @@ TEST_F(BackgroundWorkTest, WorkPostedDuringAFrameArrivesOnTheFollowingOne) {
                 ElementsAre("probe.frame", "posted at step 3", "posted at step 5", "routine", "probe.late"));
 }
 
-// Both timings keep the posting order and the main thread for completions.
+// Both timings keep the posting order and the main thread for completions, with threads or without.
 struct TimingCase {
     const char* name;
     CompletionTiming timing;
+    std::optional<InlineWork> inlineWork;
 };
 void PrintTo(const TimingCase& c, std::ostream* out) {
     testing::PrintCase(out, c.name);
@@ -111,7 +115,7 @@ void PrintTo(const TimingCase& c, std::ostream* out) {
 
 class EveryTiming : public BackgroundWorkTest, public ::testing::WithParamInterface<TimingCase> {
 protected:
-    EveryTiming() : BackgroundWorkTest(GetParam().timing, 4) {}
+    EveryTiming() : BackgroundWorkTest(GetParam().timing, 4, GetParam().inlineWork) {}
 };
 
 TEST_P(EveryTiming, CompletionsFollowThePostingOrderWhateverOrderTheJobsFinishIn) {
@@ -159,10 +163,13 @@ TEST_P(EveryTiming, WorkPostedByACompletionWaitsForALaterFrame) {
     EXPECT_GT(secondAt, firstAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(BackgroundWork, EveryTiming,
-                         ::testing::Values(TimingCase{"AsFinished", CompletionTiming::AsFinished},
-                                           TimingCase{"NextFrame", CompletionTiming::NextFrame}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    BackgroundWork, EveryTiming,
+    ::testing::Values(TimingCase{"AsFinished", CompletionTiming::AsFinished, {}},
+                      TimingCase{"NextFrame", CompletionTiming::NextFrame, {}},
+                      TimingCase{"InlineAsFinished", CompletionTiming::AsFinished, InlineWork{0.004}},
+                      TimingCase{"InlineNextFrame", CompletionTiming::NextFrame, InlineWork{0.0}}),
+    CaseName());
 
 class WindowTiming : public BackgroundWorkTest {
 protected:
@@ -185,6 +192,51 @@ TEST_F(WindowTiming, AFrameDoesNotWaitForABusyJobAndLaterCompletionsQueueBehindI
     opened.count_down();
     ASSERT_TRUE(FramesUntil([&] { return delivered.size() == 2; }));
     EXPECT_THAT(delivered, ElementsAre("slow", "quick"));
+}
+
+// No threads: the budget is spent on jobs at step 4, and their completions follow in the same step.
+class InlineWindow : public BackgroundWorkTest {
+protected:
+    InlineWindow() : BackgroundWorkTest(CompletionTiming::AsFinished, 0, InlineWork{0.0}) {}
+};
+
+TEST_F(InlineWindow, AJobRunsOnTheMainThreadAtStepFourAndItsCompletionRightAfter) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id jobThread;
+    Work().Post(
+        [&] {
+            jobThread = std::this_thread::get_id();
+            journal.Add("job");
+        },
+        [&] { journal.Add("completion"); });
+    EXPECT_TRUE(journal.lines.empty()) << "posting ran the job at once";
+
+    Frame();
+    EXPECT_THAT(journal.lines, ElementsAre("probe.frame", "job", "completion", "routine", "probe.late"));
+    EXPECT_EQ(jobThread, mainThread);
+}
+
+TEST_F(InlineWindow, AnEmptyBudgetStillRunsOneJobEachFrameSoALongQueueSpreadsOverFrames) {
+    std::vector<uint64_t> deliveredAt;
+    for (int i = 0; i < 3; ++i) {
+        Work().Post([] {}, [&] { deliveredAt.push_back(engine.FrameCount()); });
+    }
+    const uint64_t first = engine.FrameCount() + 1;
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+    }
+    EXPECT_THAT(deliveredAt, ElementsAre(first, first + 1, first + 2));
+}
+
+TEST(InlineScripted, NextFrameTimingRunsEveryJobPostedBeforeTheFrameWhateverTheBudget) {
+    Engine engine(EngineConfig{320, 200, 1, CompletionTiming::NextFrame, 0, InlineWork{0.0}});
+    RecordingDrawer drawer;
+    int delivered = 0;
+    for (int i = 0; i < 5; ++i) {
+        engine.GetServices().work->Post([] {}, [&] { ++delivered; });
+    }
+    engine.RunFrame(Idle(), kStep, drawer);
+    EXPECT_EQ(delivered, 5);
 }
 
 TEST(BackgroundWorkTeardown, AnEngineGoingAwayWithJobsInFlightJoinsItsWorkersAndDropsTheCompletions) {
