@@ -1,6 +1,6 @@
 // The browser tests, one named case each. A case gets a fresh browser context (its own storage)
 // unless it says otherwise, and fails by throwing.
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
@@ -16,11 +16,13 @@ function expect(condition, message) {
   }
 }
 
-async function boardWithStroke(t, app) {
+// A blank sheet with one red stroke on it, drawn with the mouse or, BY: 'touch', a finger.
+async function boardWithStroke(t, app, by = 'mouse') {
   await app.openBlankSheet();
   const canvas = await app.rect('canvas');
   const before = await app.shot();
-  await app.mouseDrag(await app.onCanvas(0.3, 0.35), await app.onCanvas(0.6, 0.6));
+  const [from, to] = [await app.onCanvas(0.3, 0.35), await app.onCanvas(0.6, 0.6)];
+  await (by === 'touch' ? app.touchDrag(from, to) : app.mouseDrag(from, to));
   const after = await app.shot();
   const red = redPixels(after, canvas);
   expect(red.count >= kStrokeMinPixels, `the stroke left ${red.count} red pixels on the page`);
@@ -56,6 +58,28 @@ async function pollPage(page, what, probe, timeoutMs = 20000) {
   }
 }
 
+// A pinch on a sheet with a finger's stroke on it (as on a tablet), the fingers landing as named.
+const kPinches = [
+  { name: 'a pinch zooms', landApartMs: 30 },
+  { name: 'a pinch whose fingers land together zooms', landApartMs: 0 },
+];
+
+function pinchCase({ name, landApartMs }) {
+  return {
+    name,
+    async run(t) {
+      const app = await t.open();
+      const { canvas, red } = await boardWithStroke(t, app, 'touch');
+      await app.pinch(await app.onCanvas(0.45, 0.475), 120, 420, landApartMs);
+      const zoomed = redPixels(await app.shot(), canvas);
+      // A zoomed view shows the same stroke larger every way; a pinch that painted instead would
+      // add a level line, no taller than a dab.
+      expect(zoomed.count > 1.5 * red.count, `red pixels ${red.count} -> ${zoomed.count}`);
+      expect(zoomed.height > 1.3 * red.height, `the stroke's height ${red.height} -> ${zoomed.height}`);
+    },
+  };
+}
+
 export const kCases = [
   {
     name: 'a mouse drag paints',
@@ -81,25 +105,15 @@ export const kCases = [
       expect(red.width > 0.3 * canvas.w, `the stroke spans ${red.width} of the page's ${canvas.w} pixels`);
     },
   },
-  {
-    name: 'a pinch zooms',
-    async run(t) {
-      const app = await t.open();
-      const { canvas, red } = await boardWithStroke(t, app);
-      await app.pinch(await app.onCanvas(0.45, 0.475), 120, 420);
-      const zoomed = redPixels(await app.shot(), canvas);
-      // A zoomed view shows the same stroke larger every way; a pinch that painted instead would
-      // add a level line, no taller than a dab.
-      expect(zoomed.count > 1.5 * red.count, `red pixels ${red.count} -> ${zoomed.count}`);
-      expect(zoomed.height > 1.3 * red.height, `the stroke's height ${red.height} -> ${zoomed.height}`);
-    },
-  },
+  ...kPinches.map(pinchCase),
   {
     name: 'a stroke is still there after a reload',
     async run(t) {
       const app = await t.open();
+      const synced = (await app.hook())?.synced ?? 0;
       const painted = await boardWithStroke(t, app);
       await sleep(kQuietForAutosaveMs);
+      await app.waitForSync(synced);
       await app.reload();
       await expectStrokeKept(app, painted);
     },
@@ -129,6 +143,36 @@ export const kCases = [
         t.server.refusing = false;
         await app.page.context().setOffline(false);
       }
+    },
+  },
+  {
+    name: 'the offline list names every file of the site',
+    async run(t) {
+      const list = await (await fetch(`${t.server.origin}/site-files.json`)).json();
+      const files = readdirSync(t.site, { recursive: true, withFileTypes: true })
+        .filter((entry) => entry.isFile())
+        .map((entry) => path.relative(t.site, path.join(entry.parentPath ?? entry.path, entry.name)))
+        .filter((file) => file !== 'site-files.json')
+        .sort();
+      expect(/^[0-9a-f]{16}$/.test(list.version), `version key ${list.version}`);
+      expect(JSON.stringify([...list.files].sort()) === JSON.stringify(files),
+        `the list ${list.files.join(' ')} is not the site's ${files.join(' ')}`);
+    },
+  },
+  {
+    name: 'the browser finds the page installable',
+    async run(t) {
+      const app = await t.open();
+      await workerReady(app.page);
+      const cdp = await app.page.context().newCDPSession(app.page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      // Each test context is a private profile, which no browser installs from: that one is the
+      // test's, not the site's.
+      const errors = installabilityErrors.map((e) => e.errorId).filter((id) => id !== 'in-incognito');
+      expect(errors.length === 0, `installability errors: ${errors.join(', ')}`);
+      const { url, data } = await cdp.send('Page.getAppManifest');
+      const manifest = JSON.parse(data);
+      expect(manifest.name === 'Quillory' && manifest.display === 'standalone', `the manifest at ${url}`);
     },
   },
   {

@@ -28,13 +28,14 @@ export class AppPage {
     await this.waitForFirstFrame();
   }
 
-  // The app is up once its canvas shows more than one colour; then the splash goes by.
+  // The app is up once its test hook says so (window.quillory: ready, frames drawn) or, on a
+  // page without one, once the screen shows more than one colour; then the splash goes by.
   async waitForFirstFrame() {
     const deadline = Date.now() + kStartTimeoutMs;
     await this.page.waitForSelector('canvas', { timeout: kStartTimeoutMs });
     for (;;) {
-      const shot = await this.shot();
-      if (!isUniform(shot)) {
+      const hook = await this.hook();
+      if (hook ? hook.ready && hook.frames > 0 : !isUniform(await this.shot())) {
         break;
       }
       if (Date.now() > deadline) {
@@ -43,6 +44,30 @@ export class AppPage {
       await sleep(100);
     }
     await sleep(kSplashMs);
+  }
+
+  // What the page's test hook says, or null on a page without one.
+  async hook() {
+    return this.page.evaluate(() => {
+      const hook = window.quillory;
+      return hook ? { ready: Boolean(hook.ready), frames: Number(hook.frames), synced: Number(hook.synced) } : null;
+    });
+  }
+
+  // Once the app has synced its store to the page's storage since SINCE (a hook's synced count);
+  // a page without the hook is given the time.
+  async waitForSync(since, timeoutMs = 10000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const hook = await this.hook();
+      if (!hook || hook.synced > since) {
+        return;
+      }
+      if (Date.now() > deadline) {
+        throw new Error(`the store was not synced (${hook.synced} syncs)`);
+      }
+      await sleep(100);
+    }
   }
 
   async rect(name) {
@@ -96,10 +121,18 @@ export class AppPage {
     });
   }
 
-  // Fingers move from their start points to their end points together, a frame or so a step.
-  async fingers(starts, ends, steps = 20) {
-    await this.touch('touchStart', starts);
-    await sleep(50);
+  // Fingers land (all in one touch event, or LAND_APART_MS apart, as a hand often puts them),
+  // then move from their start points to their end points together, a frame or so a step.
+  async fingers(starts, ends, { steps = 20, landApartMs = 0 } = {}) {
+    if (landApartMs > 0) {
+      for (let n = 1; n <= starts.length; ++n) {
+        await this.touch('touchStart', starts.slice(0, n));
+        await sleep(landApartMs);
+      }
+    } else {
+      await this.touch('touchStart', starts);
+      await sleep(50);
+    }
     for (let i = 1; i <= steps; ++i) {
       const t = i / steps;
       await this.touch('touchMove', starts.map((s, k) => ({ x: s.x + (ends[k].x - s.x) * t, y: s.y + (ends[k].y - s.y) * t })));
@@ -113,9 +146,9 @@ export class AppPage {
     await this.fingers([from], [to]);
   }
 
-  async pinch(centre, fromApart, toApart) {
+  async pinch(centre, fromApart, toApart, landApartMs = 0) {
     const pair = (d) => [{ x: centre.x - d / 2, y: centre.y }, { x: centre.x + d / 2, y: centre.y }];
-    await this.fingers(pair(fromApart), pair(toApart), 25);
+    await this.fingers(pair(fromApart), pair(toApart), { steps: 25, landApartMs });
   }
 
   async shot() {
@@ -123,7 +156,7 @@ export class AppPage {
   }
 
   async close() {
-    await this.page.close({ runBeforeUnload: true });
+    await this.page.close();
   }
 }
 
