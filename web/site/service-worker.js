@@ -11,8 +11,14 @@ const scope = new URL(self.registration.scope);
 const version = new URL(self.location.href).searchParams.get('v') || 'unversioned';
 const cacheName = kCachePrefix + version;
 
+// A listed path outside the site (another origin, a folder above) is refused, so nothing the list
+// says can make this worker ask anyone else for anything.
 function siteUrl(path) {
-  return new URL(path, scope).href;
+  const url = new URL(path, scope).href;
+  if (!url.startsWith(scope.href)) {
+    throw new Error(`${path} is outside the site`);
+  }
+  return url;
 }
 
 async function fetchFresh(path) {
