@@ -80,8 +80,9 @@ bool ColoringBookManager::TwoFingerGesture() {
     const float distance = std::max(1.0f, Distance(a, b));
     if (!gesture.active) {
         const PointerState& pointer = input.Pointer();
-        // On the press frame itself the stroke step has not run yet: strokeOwned still tells of the
-        // stroke before, and fingers that land together take this one before it paints.
+        // A pointer pressed in this very frame has begun no stroke yet (the stroke step runs after
+        // this), so `strokeOwned` and the press time are still an earlier stroke's: that stroke is
+        // neither taken back nor a reason to refuse the fingers landing together.
         if (strokeOwned && pointer.held && !pointer.pressed) {
             if (!(Platform().clock->SinceStart() - strokePressSeconds <= kTakeBackSeconds)) {
                 gesture.refused = true; // the stroke had begun in earnest: it goes on

@@ -5,9 +5,10 @@
 #   2. the same suite under the address and undefined-behaviour sanitizers;
 #   3. the fuzz targets, each for a bounded time (scripts/fuzz.sh);
 #   4. the Debian package, unpacked and run from elsewhere, and its validators
-#      (scripts/package-test.sh).
-# QUILLORY_SKIP_SANITIZER=1, QUILLORY_SKIP_FUZZ=1 and QUILLORY_SKIP_PACKAGE=1 leave a stage out;
-# --native runs only the first stage, for a quick local run.
+#      (scripts/package-test.sh);
+#   5. the web build (scripts/web.sh build) and its tests in headless Chromium (tests/web/run.sh).
+# QUILLORY_SKIP_SANITIZER=1, QUILLORY_SKIP_FUZZ=1, QUILLORY_SKIP_PACKAGE=1 and QUILLORY_SKIP_WEB=1
+# leave a stage out; --native runs only the first stage, for a quick local run.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 quillory_install_missing
@@ -37,4 +38,8 @@ if [ "${QUILLORY_SKIP_FUZZ:-0}" != "1" ]; then
 fi
 if [ "${QUILLORY_SKIP_PACKAGE:-0}" != "1" ]; then
     "$root/scripts/package-test.sh"
+fi
+if [ "${QUILLORY_SKIP_WEB:-0}" != "1" ]; then
+    "$root/scripts/web.sh" build
+    "$root/tests/web/run.sh"
 fi

@@ -80,6 +80,8 @@ write_site() {
     if [ -d "$root/web/site" ]; then
         cp -R "$root/web/site/." "$site/"
     fi
+    # The offline worker caches what this list names, under a key of the files' contents.
+    "$root/web/make-site-list.sh" "$site"
 }
 
 serve() {

@@ -173,6 +173,30 @@ TEST(BothFingers, LandingOnThePressFrameAfterAnEarlierStrokeZoomAndPaintNothing)
     EXPECT_NEAR(h.Board().Zoom(), 300.0f / 200.0f, 1e-4f) << "the fingers zoomed";
 }
 
+// Both fingers land in one frame, as a browser reports two touches that came together: the primary
+// pointer goes down in that same frame, so no stroke of it has begun. The gesture zooms; neither an
+// earlier stroke's press time nor its start picture is taken for this press.
+TEST(SecondFinger, LandingWithThePressAfterAnEarlierStrokeZoomsAndKeepsThatStroke) {
+    BoardHarness h(Widescreen());
+    h.Tap(200.0f, 200.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        h.FrameWith({}, {}); // a second of game time: the earlier press is long past
+    }
+    const std::vector<uint8_t> before = h.Canvas();
+    Vec2 a{540.0f, 360.0f};
+    Vec2 b{740.0f, 360.0f};
+    h.FrameWith({true, true, false, a}, {{0, a, TouchPhase::Down}, {1, b, TouchPhase::Down}});
+    for (int frame = 0; frame < 5; ++frame) {
+        a.x -= 20.0f;
+        b.x += 20.0f;
+        h.FrameWith({false, true, false, a}, {{0, a, TouchPhase::Held}, {1, b, TouchPhase::Held}});
+    }
+    h.FrameWith({false, false, true, a}, {{0, a, TouchPhase::Up}, {1, b, TouchPhase::Up}});
+    EXPECT_EQ(h.Canvas(), before) << "the gesture painted nothing and took nothing back";
+    EXPECT_EQ(Probe::SnapshotCount(h.Board()), 2) << "no history step for the gesture";
+    EXPECT_NEAR(h.Board().Zoom(), 400.0f / 200.0f, 1e-3f) << "the fingers zoomed";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Timing, SecondFinger,
     ::testing::Values(TakeBackCase{"same_frame", 1, true}, TakeBackCase{"after_83ms", 5, true},
