@@ -148,7 +148,7 @@ bool ScrollDragStage::Moving(const ScrollView& view, Vec2 position) const {
         return true;
     }
     const auto last = lastPositions_.find(&view);
-    return last != lastPositions_.end() && !(last->second == position);
+    return last != lastPositions_.end() && (last->second - position).Length() > kRestDistance;
 }
 
 void ScrollDragStage::Follow(const PointerState& pointer) {

@@ -23,6 +23,9 @@ class ScrollDragStage : public UiPointerStage {
 public:
     // How far the pointer moves, in screen pixels, before a press on a view becomes a drag.
     static constexpr float kDragThreshold = 10.0f;
+    // A strip that moved less than this since the last frame, in its own units, is at rest: the
+    // last steps of a glide and float rounding are no movement a child can see.
+    static constexpr float kRestDistance = 0.05f;
     // The span of recent movement, in seconds of game time, that a drag's velocity is measured over.
     static constexpr double kVelocityWindow = 0.1;
 

@@ -182,5 +182,35 @@ INSTANTIATE_TEST_SUITE_P(Turns, MenuTurn,
                              return std::string(c.param.name);
                          });
 
+// On every screen shape a tap on the centred tile of either panel opens the board on it.
+struct OpenCase {
+    const char* name;
+    const char* size;
+    const char* panel;
+    friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MenuOpen : public E2eSession, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(MenuOpen, TheCentredTileOpensTheBoard) {
+    const std::string panel = GetParam().panel;
+    const ProcessResult result = RunScriptText("wait 40\nclick " + panel + "MenuButton\nwait 60\nclick " +
+                                                   panel + "Tile0\nwait 10\nlocate canvas\n",
+                                               GetParam().size);
+    ASSERT_EQ(result.status, 0) << Printed(result);
+    EXPECT_TRUE(FindLocated(result.out, "canvas").has_value()) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuOpen,
+                         ::testing::Values(OpenCase{"SheetOnATablet", "1024x768", "Painting"},
+                                           OpenCase{"PageOnATablet", "1024x768", "Coloring"},
+                                           OpenCase{"SheetOnABigTablet", "2048x1536", "Painting"},
+                                           OpenCase{"SheetInPortrait", "800x1280", "Painting"},
+                                           OpenCase{"SheetOnAPhone", "800x480", "Painting"},
+                                           OpenCase{"SheetUltraWide", "2560x1080", "Painting"}),
+                         [](const ::testing::TestParamInfo<OpenCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
 } // namespace
 } // namespace quillory::e2e

@@ -149,6 +149,37 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"ASwipeWithinOneFrameClicksNothing", {{420, 200}, {380, 200}}, {}}),
     CaseName());
 
+// The app moves the strip every frame (a carousel's glide); a press stops a strip that moves, and
+// clicks nothing, but a strip whose steps are float rounding at the end of a glide is at rest.
+struct AppMovedCase {
+    const char* name;
+    float stepPerFrame; // pixels the app moves the strip each frame, alternating in sign
+    std::vector<int> clicks;
+    friend void PrintTo(const AppMovedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScrollAppMovedTest : public ::testing::TestWithParam<AppMovedCase> {};
+
+TEST_P(ScrollAppMovedTest, ATapClicksOnlyAStripAtRest) {
+    const AppMovedCase& c = GetParam();
+    ScrollTestScene scene;
+    int frame = 0;
+    scene.LateUpdate() = [&] {
+        const float sign = (frame++ % 2 == 0) ? 1.0f : -1.0f;
+        scene.StripRect().position.x += sign * c.stepPerFrame;
+    };
+    scene.Idle(3);
+    scene.Frame(Press(kCentre));
+    scene.Frame(Release(kCentre));
+    EXPECT_THAT(scene.clicks, ElementsAreArray(c.clicks));
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, ScrollAppMovedTest,
+                         ::testing::Values(AppMovedCase{"Still", 0.0f, {2}},
+                                           AppMovedCase{"RoundingAtTheEndOfAGlide", 0.0005f, {2}},
+                                           AppMovedCase{"AVisibleStep", 2.0f, {}}),
+                         CaseName());
+
 TEST(ScrollTap, ATapLeavesTheStripWhereItWas) {
     ScrollTestScene scene;
     scene.Drag(kCentre, kCentre + Vec2{8.0f, 0.0f}, 2);
