@@ -125,7 +125,9 @@ void ReduceToThumbnail(ConstPictureView canvas, std::span<uint8_t> thumbnail) {
             uint64_t block = 0;
             for (int k = 0; k < kThumbnailReduction; ++k) {
                 uint64_t pixel = 0;
-                std::memcpy(&pixel, &sums[(static_cast<size_t>(x) * kThumbnailReduction + k) * kChannels],
+                std::memcpy(&pixel,
+                            &sums[(static_cast<size_t>(x) * kThumbnailReduction + static_cast<size_t>(k)) *
+                                  kChannels],
                             sizeof pixel);
                 block += pixel;
             }

@@ -128,7 +128,8 @@ SnapshotHistory::BlockId SnapshotHistory::Store(std::span<const uint8_t> canvas,
     const std::vector<uint8_t> compressed = compressor_.Compress(tileBytes_);
     // A block decodes one way only: the same bytes for a tile of the same size are the same pixels.
     if (same != kNoBlock && blocks_[same].Of() == Kind::Compressed &&
-        std::ranges::equal(blocks_[same].Bytes(), compressed)) {
+        std::equal(blocks_[same].Bytes().begin(), blocks_[same].Bytes().end(), compressed.begin(),
+                   compressed.end())) {
         return Share(same);
     }
     return NewBlock(compressed, Kind::Compressed);
@@ -148,7 +149,9 @@ SnapshotHistory::BlockId SnapshotHistory::NewBlock(std::span<const uint8_t> byte
     // of the compressor's output may hide behind the block.
     assert(bytes.size() < Block::kOneColourBit);
     block.size = static_cast<uint32_t>(bytes.size()) | (kind == Kind::OneColour ? Block::kOneColourBit : 0U);
-    block.bytes = std::make_unique_for_overwrite<uint8_t[]>(bytes.size());
+    // Left uninitialised, as it is written at once (the web toolchain's library has no
+    // make_unique_for_overwrite).
+    block.bytes = std::unique_ptr<uint8_t[]>(new uint8_t[bytes.size()]);
     std::copy(bytes.begin(), bytes.end(), block.bytes.get());
     block.references = 1;
     storedBytes_ += bytes.size() + sizeof(Block);
