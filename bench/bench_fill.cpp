@@ -3,7 +3,7 @@
 // narrow shapes: a maze of two-pixel corridors and a comb of one-pixel teeth. The floor is the
 // least any fill does: read the region's decision bytes and write its canvas bytes (one memcpy of
 // that size) and write every byte of the lock mask (one memset). Each is timed as its best batch
-// mean (BestMeanSeconds). Every benchmark reports figure (the fill, us), reference (us) and ratio
+// mean (BestMeanSeconds; the fill and OpenCV batch by batch in turn). Every benchmark reports figure (the fill, us), reference (us) and ratio
 // = figure / reference: the open shapes against the floor, the narrow ones in two benchmarks, one
 // against the breadth-first fill (vs_bfs) and, when OpenCV is installed, one against OpenCV's
 // floodFill (vs_opencv). The older counters stay beside them: x_vs_reference = reference / fill,
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bench/FillScenes.h"
@@ -89,28 +90,58 @@ double FloorSeconds(const FillScene& scene, size_t regionPixels) {
     });
 }
 
+// The best means of two bodies timed batch by batch in turn, so that the machine's other work
+// falls on both alike: used where two figures are compared as a ratio.
+template <typename First, typename Second>
+std::pair<double, double> BestMeansInTurn(int rounds, First&& first, Second&& second) {
+    constexpr int kBatches = 15;
+    first(0);
+    second(0);
+    double best[2] = {0, 0};
+    for (int batch = 0; batch < kBatches; ++batch) {
+        for (int which = 0; which < 2; ++which) {
+            const auto start = Clock::now();
+            for (int round = 1; round <= rounds; ++round) {
+                which == 0 ? first(batch * rounds + round) : second(batch * rounds + round);
+                benchmark::ClobberMemory();
+            }
+            const double mean = Seconds(start) / rounds;
+            best[which] = batch == 0 ? mean : std::min(best[which], mean);
+        }
+    }
+    return {best[0], best[1]};
+}
+
 #if defined(QUILLORY_BENCH_OPENCV)
 // OpenCV fills pictures of one or three channels only, so it gets the channel that carries the
 // region here (the outline's alpha, the sheet's red): a 4-connected fill with the same fixed range
 // against the seed, painting the seed's own value so that every round finds the same region.
-double OpenCvSeconds(const FillScene& scene) {
-    const std::vector<uint8_t>& decision = scene.Decision();
-    const size_t channel = scene.decider == Decider::Outline ? 3 : 0;
-    cv::Mat image(kFillHeight, kFillWidth, CV_8UC1);
-    for (int y = 0; y < kFillHeight; ++y) {
-        for (int x = 0; x < kFillWidth; ++x) {
-            image.at<uint8_t>(y, x) =
-                decision[(static_cast<size_t>(y) * kFillWidth + static_cast<size_t>(x)) * 4 + channel];
+struct OpenCvFill {
+    cv::Mat image;
+    cv::Mat mask;
+    cv::Point seed;
+    double seedValue = 0;
+
+    explicit OpenCvFill(const FillScene& scene)
+        : image(kFillHeight, kFillWidth, CV_8UC1), mask(kFillHeight + 2, kFillWidth + 2, CV_8UC1),
+          seed(scene.seedX, scene.seedY) {
+        const std::vector<uint8_t>& decision = scene.Decision();
+        const size_t channel = scene.decider == Decider::Outline ? 3 : 0;
+        for (int y = 0; y < kFillHeight; ++y) {
+            for (int x = 0; x < kFillWidth; ++x) {
+                image.at<uint8_t>(y, x) =
+                    decision[(static_cast<size_t>(y) * kFillWidth + static_cast<size_t>(x)) * 4 + channel];
+            }
         }
+        seedValue = image.at<uint8_t>(scene.seedY, scene.seedX);
     }
-    cv::Mat mask(kFillHeight + 2, kFillWidth + 2, CV_8UC1);
-    const double seedValue = image.at<uint8_t>(scene.seedY, scene.seedX);
-    return BestMeanSeconds(20, [&](int) {
+
+    void operator()(int) {
         mask.setTo(cv::Scalar(0));
-        cv::floodFill(image, mask, cv::Point(scene.seedX, scene.seedY), cv::Scalar(seedValue), nullptr,
-                      cv::Scalar(128), cv::Scalar(128), 4 | cv::FLOODFILL_FIXED_RANGE | (1 << 8));
-    });
-}
+        cv::floodFill(image, mask, seed, cv::Scalar(seedValue), nullptr, cv::Scalar(128), cv::Scalar(128),
+                      4 | cv::FLOODFILL_FIXED_RANGE | (1 << 8));
+    }
+};
 #endif
 
 enum class Beside { Floor, Bfs, OpenCv };
@@ -141,20 +172,22 @@ void FillBeside(benchmark::State& state, const FillScene& original, Beside besid
         benchmark::ClobberMemory();
     }
     const size_t regionPixels = fill.RegionPixels();
-    const double fillSeconds = BestMeanSeconds(20, fillOnce);
     state.counters["region_px"] = static_cast<double>(regionPixels);
-    state.counters["fill_us"] = fillSeconds * 1e6;
     if (beside == Beside::OpenCv) {
 #if defined(QUILLORY_BENCH_OPENCV)
-        const double openCvSeconds = OpenCvSeconds(original);
+        OpenCvFill openCv(original);
+        const auto [fillSeconds, openCvSeconds] = BestMeansInTurn(20, fillOnce, openCv);
+        state.counters["fill_us"] = fillSeconds * 1e6;
         state.counters["opencv_us"] = openCvSeconds * 1e6;
         state.counters["x_vs_opencv"] = openCvSeconds / fillSeconds;
         Report(state, fillSeconds, openCvSeconds);
 #endif
         return;
     }
+    const double fillSeconds = BestMeanSeconds(20, fillOnce);
     const double referenceSeconds = ReferenceSeconds(original);
     const double floorSeconds = FloorSeconds(original, regionPixels);
+    state.counters["fill_us"] = fillSeconds * 1e6;
     state.counters["reference_us"] = referenceSeconds * 1e6;
     state.counters["floor_us"] = floorSeconds * 1e6;
     state.counters["x_vs_reference"] = referenceSeconds / fillSeconds;

@@ -10,14 +10,11 @@ namespace quillory {
 
 namespace {
 
-constexpr int kBlockPixels = 64;             // FloodFill::kBlockPixels, where this file's helpers can see it
+constexpr int kBlockPixels = 128;             // FloodFill::kBlockPixels, where this file's helpers can see it
 constexpr uint8_t kClosed = 0;               // FloodFill::kClosed
 constexpr uint8_t kOpen = 1;                 // FloodFill::kOpen
 constexpr ByteColor kInsideSlot{1, 0, 0, 0}; // a lock-mask slot of a region pixel
 
-bool StartsBlock(int x) {
-    return (x & (kBlockPixels - 1)) == 0; // x >= 0
-}
 
 // The first pixel of row[x, end) that is not open, or `end`.
 int FindNotOpen(const uint8_t* row, int x, int end) {
@@ -58,6 +55,25 @@ void FloodFill::PrepareBlocks(int y, int begin, int end) {
         const int x = runStart * kBlockPixels;
         const int count = std::min(block * kBlockPixels, width_) - x;
         similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, Row(y) + x);
+        PrefetchBeside(x, y, count);
+    }
+}
+
+// A region reaches a block's rows above and below soon after the block itself, in a narrow region
+// long before the hardware has seen a pattern to prefetch: their decision bytes are asked for now.
+void FloodFill::PrefetchBeside(int x, int y, int count) const {
+    constexpr size_t kLine = 64;
+    if (count > 4 * kBlockPixels) {
+        return; // a run this long is read in a pattern the hardware follows on its own
+    }
+    for (const int row : {y - 1, y + 1}) {
+        if (row < 0 || row >= height_) {
+            continue;
+        }
+        const uint8_t* first = decision_.Pixel(decision_.Index(x, row));
+        for (size_t at = 0; at < static_cast<size_t>(count) * 4; at += kLine) {
+            __builtin_prefetch(first + at);
+        }
     }
 }
 
@@ -73,15 +89,17 @@ bool FloodFill::OpenAt(int y, int x) {
     return Row(y)[x] == kOpen;
 }
 
-// Pixel by pixel: a run reaches left of where it was found only as far as its region widens.
+// A block at a time: a run reaches left of where it was found only as far as its region widens.
 int FloodFill::LongRunBegin(int y, int x) {
     const uint8_t* row = Row(y);
-    for (; x > 0; --x) {
-        if (StartsBlock(x)) {
-            PrepareBlocks(y, x - 1, x);
+    while (x > 0) {
+        const int blockStart = (x - 1) / kBlockPixels * kBlockPixels;
+        PrepareBlocks(y, blockStart, x);
+        while (x > blockStart && row[x - 1] == kOpen) {
+            --x;
         }
-        if (row[x - 1] != kOpen) {
-            break;
+        if (x > blockStart) {
+            break; // stopped on a closed pixel
         }
     }
     return x;
@@ -171,8 +189,7 @@ template <typename Paint> void FloodFill::WriteDeferred(const Paint& paint) {
         if (lockRowSet_[static_cast<size_t>(y)] == 0) {
             StartLockRow(y, 0, 0); // all zeros, then the region's slots
         }
-        SelectWords(lockRow, marks, 1, begin, end, inside);
-        paint.Marked(marks, 1, y, begin, end);
+        paint.Marked(marks, 1, y, begin, end, lockRow, inside);
         std::memset(marks + begin, 0, static_cast<size_t>(end - begin));
     }
 }

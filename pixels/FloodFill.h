@@ -51,7 +51,7 @@ private:
     };
 
     template <typename Paint> friend class SpanWalk;
-    static constexpr int kBlockPixels = 64; // similarity is worked out lazily in blocks of a row
+    static constexpr int kBlockPixels = 128; // similarity is worked out lazily in blocks of a row
     // The states of a pixel of open_ in a prepared block.
     static constexpr uint8_t kClosed = 0; // not similar, or taken
     static constexpr uint8_t kOpen = 1;   // similar and not yet taken
@@ -71,6 +71,7 @@ private:
 
     // Works out open_ for the blocks of row y that cover [begin, end).
     void PrepareBlocks(int y, int begin, int end);
+    void PrefetchBeside(int x, int y, int count) const;
     uint8_t* Row(int y);
     bool OpenAt(int y, int x);
     // The open run of row y through the open pixel x, past its first pixels: its first pixel, and

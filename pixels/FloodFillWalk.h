@@ -105,20 +105,15 @@ private:
         return fill_.LongRunBegin(y, x);
     }
 
-    // The first few pixels are looked at here, within the block already worked out.
+    // The first few pixels are looked at here, as far as the block already worked out reaches.
     int RunEnd(const uint8_t* row, int y, int x) {
-        for (const int inlineEnd = x + kInlineRun; x < inlineEnd; ++x) {
-            if (x == width_) {
-                return x;
-            }
-            if (StartsBlock(x)) {
-                break;
-            }
+        const int blockEnd = (x | (kBlockPixels - 1)) + 1;
+        for (const int inlineEnd = std::min({x + kInlineRun, blockEnd, width_}); x < inlineEnd; ++x) {
             if (row[x] != FloodFill::kOpen) {
                 return x;
             }
         }
-        return fill_.LongRunEnd(y, x);
+        return x == width_ ? x : fill_.LongRunEnd(y, x);
     }
 
     // Takes the rows beyond `span` (toward `away`) for as long as each is exactly the same run: a
@@ -172,9 +167,12 @@ private:
         pixels_ += static_cast<size_t>(count);
         if (count < kWrittenAtOnce) {
             uint8_t* marks = deferred_ + (open - open_);
-            for (int i = 0; i < count; ++i) {
-                open[i] = FloodFill::kClosed;
-                marks[i] = 1;
+            if (count <= 2) {
+                open[0] = open[count - 1] = FloodFill::kClosed;
+                marks[0] = marks[count - 1] = 1;
+            } else {
+                std::memset(open, FloodFill::kClosed, static_cast<size_t>(count));
+                std::memset(marks, 1, static_cast<size_t>(count));
             }
             deferredBegin_[y] = std::min(deferredBegin_[y], begin);
             deferredEnd_[y] = std::max(deferredEnd_[y], end);

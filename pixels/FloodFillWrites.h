@@ -59,35 +59,45 @@ private:
 };
 
 // Copies `word` into each four-byte slot of row[begin, end) whose state byte equals `mark`, and
-// leaves the others: a select four pixels a step, which beats finding the runs when they are a
-// pixel or two long.
-inline void SelectWords(uint8_t* row, const uint8_t* states, uint8_t mark, int begin, int end,
-                        uint32_t word) {
+// leaves the others; with a second row and word, does the same to that row in the same pass. A
+// select four pixels a step beats finding the runs when they are a pixel or two long.
+inline void SelectWords(const uint8_t* states, uint8_t mark, int begin, int end, uint8_t* row, uint32_t word,
+                        uint8_t* otherRow = nullptr, uint32_t otherWord = 0) {
     int x = begin;
 #if defined(__SSE2__)
     const __m128i words = _mm_set1_epi32(static_cast<int>(word));
+    const __m128i otherWords = _mm_set1_epi32(static_cast<int>(otherWord));
     const __m128i marks = _mm_set1_epi32(mark);
     const __m128i zero = _mm_setzero_si128();
+    const auto select = [](uint8_t* at, __m128i chosen, __m128i with) {
+        auto* slot = reinterpret_cast<__m128i*>(at);
+        const __m128i old = _mm_loadu_si128(slot);
+        _mm_storeu_si128(slot, _mm_or_si128(_mm_and_si128(chosen, with), _mm_andnot_si128(chosen, old)));
+    };
     for (; x + 4 <= end; x += 4) {
         int four = 0;
         std::memcpy(&four, states + x, 4);
         const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
         const __m128i chosen = _mm_cmpeq_epi32(lanes, marks);
-        auto* at = reinterpret_cast<__m128i*>(row + static_cast<size_t>(x) * 4);
-        const __m128i old = _mm_loadu_si128(at);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(chosen, words), _mm_andnot_si128(chosen, old)));
+        select(row + static_cast<size_t>(x) * 4, chosen, words);
+        if (otherRow != nullptr) {
+            select(otherRow + static_cast<size_t>(x) * 4, chosen, otherWords);
+        }
     }
 #endif
     for (; x < end; ++x) {
-        uint32_t old = 0;
-        std::memcpy(&old, row + static_cast<size_t>(x) * 4, 4);
-        const uint32_t chosen = states[x] == mark ? word : old;
-        std::memcpy(row + static_cast<size_t>(x) * 4, &chosen, 4);
+        if (states[x] == mark) {
+            std::memcpy(row + static_cast<size_t>(x) * 4, &word, 4);
+            if (otherRow != nullptr) {
+                std::memcpy(otherRow + static_cast<size_t>(x) * 4, &otherWord, 4);
+            }
+        }
     }
 }
 
 // The three writes. Each paints pixels [begin, end) of row y of the canvas, or, in Marked, those
-// pixels of row y in [begin, end) whose state byte equals `mark`.
+// pixels of row y in [begin, end) whose state byte equals `mark`, writing `slot` into the same
+// pixels of `lockRow` too.
 struct SolidSpans {
     PictureView canvas;
     WordFill color;
@@ -95,8 +105,8 @@ struct SolidSpans {
     void operator()(int y, int begin, int end) const {
         color.Fill(canvas.Pixel(canvas.Index(begin, y)), end - begin);
     }
-    void Marked(const uint8_t* states, uint8_t mark, int y, int begin, int end) const {
-        SelectWords(canvas.Pixel(canvas.Index(0, y)), states, mark, begin, end, color.Word());
+    void Marked(const uint8_t* states, uint8_t mark, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
+        SelectWords(states, mark, begin, end, canvas.Pixel(canvas.Index(0, y)), color.Word(), lockRow, slot);
     }
 };
 
@@ -107,7 +117,8 @@ struct PatternSpans {
     void operator()(int y, int begin, int end) const {
         pattern.CopyRun(canvas.Pixel(canvas.Index(begin, y)), begin, y, end - begin);
     }
-    void Marked(const uint8_t* states, uint8_t mark, int y, int begin, int end) const {
+    void Marked(const uint8_t* states, uint8_t mark, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
+        SelectWords(states, mark, begin, end, lockRow, slot);
         for (int x = begin; x < end;) {
             if (states[x] != mark) {
                 ++x;
@@ -124,7 +135,9 @@ struct PatternSpans {
 
 struct NoSpans {
     void operator()(int, int, int) const {}
-    void Marked(const uint8_t*, uint8_t, int, int, int) const {}
+    void Marked(const uint8_t* states, uint8_t mark, int, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
+        SelectWords(states, mark, begin, end, lockRow, slot);
+    }
 };
 
 } // namespace quillory
