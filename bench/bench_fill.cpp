@@ -3,11 +3,11 @@
 // narrow shapes: a maze of two-pixel corridors and a comb of one-pixel teeth. The floor is the
 // least any fill does: read the region's decision bytes and write its canvas bytes (one memcpy of
 // that size) and write every byte of the lock mask (one memset). Each is timed as its best batch
-// mean (BestMeanSeconds; the fill and OpenCV batch by batch in turn). Every benchmark reports figure (the fill, us), reference (us) and ratio
-// = figure / reference: the open shapes against the floor, the narrow ones in two benchmarks, one
-// against the breadth-first fill (vs_bfs) and, when OpenCV is installed, one against OpenCV's
-// floodFill (vs_opencv). The older counters stay beside them: x_vs_reference = reference / fill,
-// x_vs_floor = fill / floor, and with OpenCV opencv_us and x_vs_opencv = OpenCV / fill.
+// mean (BestMeanSeconds; the fill and OpenCV batch by batch in turn). Every benchmark reports figure (the
+// fill, us), reference (us) and ratio = figure / reference: the open shapes against the floor, the narrow
+// ones in two benchmarks, one against the breadth-first fill (vs_bfs) and, when OpenCV is installed, one
+// against OpenCV's floodFill (vs_opencv). The older counters stay beside them: x_vs_reference = reference /
+// fill, x_vs_floor = fill / floor, and with OpenCV opencv_us and x_vs_opencv = OpenCV / fill.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -10,11 +10,10 @@ namespace quillory {
 
 namespace {
 
-constexpr int kBlockPixels = 128;             // FloodFill::kBlockPixels, where this file's helpers can see it
+constexpr int kBlockPixels = 128;            // FloodFill::kBlockPixels, where this file's helpers can see it
 constexpr uint8_t kClosed = 0;               // FloodFill::kClosed
 constexpr uint8_t kOpen = 1;                 // FloodFill::kOpen
 constexpr ByteColor kInsideSlot{1, 0, 0, 0}; // a lock-mask slot of a region pixel
-
 
 // The first pixel of row[x, end) that is not open, or `end`.
 int FindNotOpen(const uint8_t* row, int x, int end) {
@@ -140,8 +139,10 @@ void FloodFill::Start(const ConstPictureView& decision, int x, int y, std::vecto
     blocksPerRow_ = (width_ + kBlockPixels - 1) / kBlockPixels;
     const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     open_.resize(pixels);
-    if (deferred_.size() != pixels) {
-        deferred_.assign(pixels, 0); // all zero between searches, each clearing what it marked
+    wordsPerRow_ = (width_ + 63) / 64;
+    const size_t markWords = static_cast<size_t>(wordsPerRow_) * static_cast<size_t>(height_);
+    if (deferred_.size() != markWords) {
+        deferred_.assign(markWords, 0); // all clear between searches, each clearing what it marked
     }
     blockReady_.assign(static_cast<size_t>(blocksPerRow_) * static_cast<size_t>(height_), 0);
     lockRowSet_.assign(static_cast<size_t>(height_), 0);
@@ -185,12 +186,12 @@ template <typename Paint> void FloodFill::WriteDeferred(const Paint& paint) {
             continue;
         }
         uint8_t* lockRow = lock_ + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
-        uint8_t* marks = deferred_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        uint64_t* marks = deferred_.data() + static_cast<size_t>(y) * static_cast<size_t>(wordsPerRow_);
         if (lockRowSet_[static_cast<size_t>(y)] == 0) {
             StartLockRow(y, 0, 0); // all zeros, then the region's slots
         }
-        paint.Marked(marks, 1, y, begin, end, lockRow, inside);
-        std::memset(marks + begin, 0, static_cast<size_t>(end - begin));
+        paint.Marked(marks, y, begin, end, lockRow, inside);
+        std::fill(marks + begin / 64, marks + (end - 1) / 64 + 1, uint64_t{0});
     }
 }
 
@@ -241,14 +242,15 @@ void FloodFill::FillPattern(const ConstPictureView& decision, int x, int y, cons
     assert(canvas.width == decision.width && canvas.height == decision.height && canvas.channels == 4);
     assert(canvas.Contains(x, y));
     if (pattern.IsEmpty()) {
-        Search(decision, x, y, NoSpans{}, lock); // no pattern chosen yet: the region is locked alone
+        Search(decision, x, y, NoSpans{decision.width},
+               lock); // no pattern chosen yet: the region is locked alone
         return;
     }
     Search(decision, x, y, PatternSpans{canvas, pattern}, lock);
 }
 
 void FloodFill::MarkRegion(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock) {
-    Search(decision, x, y, NoSpans{}, lock);
+    Search(decision, x, y, NoSpans{decision.width}, lock);
 }
 
 } // namespace quillory

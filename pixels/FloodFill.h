@@ -88,7 +88,8 @@ private:
     int blocksPerRow_ = 0;
     uint8_t* lock_ = nullptr;
     std::vector<uint8_t> open_;       // per pixel of a prepared block: kClosed or kOpen
-    std::vector<uint8_t> deferred_;   // per pixel: 1 = taken, to be written once the search is done
+    std::vector<uint64_t> deferred_;  // per pixel a bit, a row in wordsPerRow_ words: taken, to be
+    int wordsPerRow_ = 0;             //   written once the search is done
     std::vector<uint8_t> blockReady_; // per block of a row: open_ has been worked out for this search
     std::vector<uint8_t> lockRowSet_; // per row: its lock bytes have all been written this search
     std::vector<int> deferredBegin_;  // per row: where its deferred pixels lie, [begin, end); empty

@@ -6,8 +6,8 @@
 // into the buffers would otherwise make the compiler read the fill's fields again after each one.
 //
 // A wide span is painted and locked the moment it is found, while its rows are in the cache. A
-// narrow one is only marked in deferred_ and written row by row after the search: a search that
-// follows a one-pixel corridor down the canvas would otherwise write the canvas and the mask four
+// narrow one is only marked in deferred_ (a bit a pixel) and written row by row after the search: a search
+// that follows a one-pixel corridor down the canvas would otherwise write the canvas and the mask four
 // kilobytes apart at every step, and meet none of those lines in the cache when the next corridor
 // beside it comes down the same rows.
 #pragma once
@@ -27,9 +27,10 @@ public:
 
     SpanWalk(FloodFill& fill, const Paint& paint)
         : fill_(fill), paint_(paint), open_(fill.open_.data()), ready_(fill.blockReady_.data()),
-          deferred_(fill.deferred_.data()), lock_(fill.lock_), lockRowSet_(fill.lockRowSet_.data()),
-          deferredBegin_(fill.deferredBegin_.data()), deferredEnd_(fill.deferredEnd_.data()),
-          width_(fill.width_), height_(fill.height_), blocksPerRow_(static_cast<size_t>(fill.blocksPerRow_)) {
+          deferred_(fill.deferred_.data()), wordsPerRow_(static_cast<size_t>(fill.wordsPerRow_)),
+          lock_(fill.lock_), lockRowSet_(fill.lockRowSet_.data()), deferredBegin_(fill.deferredBegin_.data()),
+          deferredEnd_(fill.deferredEnd_.data()), width_(fill.width_), height_(fill.height_),
+          blocksPerRow_(static_cast<size_t>(fill.blocksPerRow_)) {
         fill.pending_.resize(std::max<size_t>(fill.pending_.size(), kFirstDepth));
         stack_ = fill.pending_.data();
         capacity_ = fill.pending_.size();
@@ -166,14 +167,12 @@ private:
         uint8_t* open = Row(y) + begin;
         pixels_ += static_cast<size_t>(count);
         if (count < kWrittenAtOnce) {
-            uint8_t* marks = deferred_ + (open - open_);
             if (count <= 2) {
                 open[0] = open[count - 1] = FloodFill::kClosed;
-                marks[0] = marks[count - 1] = 1;
             } else {
                 std::memset(open, FloodFill::kClosed, static_cast<size_t>(count));
-                std::memset(marks, 1, static_cast<size_t>(count));
             }
+            SetMarks(deferred_ + static_cast<size_t>(y) * wordsPerRow_, begin, end);
             deferredBegin_[y] = std::min(deferredBegin_[y], begin);
             deferredEnd_[y] = std::max(deferredEnd_[y], end);
             return;
@@ -203,7 +202,8 @@ private:
     const Paint paint_;
     uint8_t* const open_;
     const uint8_t* const ready_;
-    uint8_t* const deferred_;
+    uint64_t* const deferred_;
+    const size_t wordsPerRow_;
     uint8_t* const lock_;
     const uint8_t* const lockRowSet_;
     int* const deferredBegin_;

@@ -3,6 +3,7 @@
 // writes use the same word fill.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,27 +59,38 @@ private:
     uint8_t bytes_[kPixels * 4]{}; // then filled with the pixel by the constructor
 };
 
-// Copies `word` into each four-byte slot of row[begin, end) whose state byte equals `mark`, and
-// leaves the others; with a second row and word, does the same to that row in the same pass. A
-// select four pixels a step beats finding the runs when they are a pixel or two long.
-inline void SelectWords(const uint8_t* states, uint8_t mark, int begin, int end, uint8_t* row, uint32_t word,
+// A row of marks, one bit a pixel: bit x % 64 of word x / 64.
+inline bool MarkAt(const uint64_t* marks, int x) {
+    return ((marks[x / 64] >> (x % 64)) & 1) != 0;
+}
+
+inline void SetMarks(uint64_t* marks, int begin, int end) {
+    for (int x = begin; x < end; ++x) {
+        marks[x / 64] |= uint64_t{1} << (x % 64);
+    }
+}
+
+// Copies `word` into each four-byte slot of row[begin, end) whose mark is set, and leaves the
+// others; with a second row and word, does the same to that row in the same pass. A select four
+// pixels a step beats finding the runs when they are a pixel or two long. Marks outside
+// [begin, end) are clear.
+inline void SelectWords(const uint64_t* marks, int begin, int end, int width, uint8_t* row, uint32_t word,
                         uint8_t* otherRow = nullptr, uint32_t otherWord = 0) {
     int x = begin;
 #if defined(__SSE2__)
     const __m128i words = _mm_set1_epi32(static_cast<int>(word));
     const __m128i otherWords = _mm_set1_epi32(static_cast<int>(otherWord));
-    const __m128i marks = _mm_set1_epi32(mark);
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_set_epi32(8, 4, 2, 1);
     const auto select = [](uint8_t* at, __m128i chosen, __m128i with) {
         auto* slot = reinterpret_cast<__m128i*>(at);
         const __m128i old = _mm_loadu_si128(slot);
         _mm_storeu_si128(slot, _mm_or_si128(_mm_and_si128(chosen, with), _mm_andnot_si128(chosen, old)));
     };
-    for (; x + 4 <= end; x += 4) {
-        int four = 0;
-        std::memcpy(&four, states + x, 4);
-        const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
-        const __m128i chosen = _mm_cmpeq_epi32(lanes, marks);
+    // From a multiple of four, so that a step's four marks lie in one word; the pixels before
+    // `begin` it takes in have clear marks and keep their words.
+    for (x = begin & ~3; x + 4 <= std::min(end + 3, width); x += 4) {
+        const auto four = static_cast<int>((marks[x / 64] >> (x % 64)) & 15);
+        const __m128i chosen = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(four), lanes), lanes);
         select(row + static_cast<size_t>(x) * 4, chosen, words);
         if (otherRow != nullptr) {
             select(otherRow + static_cast<size_t>(x) * 4, chosen, otherWords);
@@ -86,7 +98,7 @@ inline void SelectWords(const uint8_t* states, uint8_t mark, int begin, int end,
     }
 #endif
     for (; x < end; ++x) {
-        if (states[x] == mark) {
+        if (MarkAt(marks, x)) {
             std::memcpy(row + static_cast<size_t>(x) * 4, &word, 4);
             if (otherRow != nullptr) {
                 std::memcpy(otherRow + static_cast<size_t>(x) * 4, &otherWord, 4);
@@ -96,8 +108,8 @@ inline void SelectWords(const uint8_t* states, uint8_t mark, int begin, int end,
 }
 
 // The three writes. Each paints pixels [begin, end) of row y of the canvas, or, in Marked, those
-// pixels of row y in [begin, end) whose state byte equals `mark`, writing `slot` into the same
-// pixels of `lockRow` too.
+// pixels of row y in [begin, end) whose mark is set, writing `slot` into the same pixels of
+// `lockRow` too.
 struct SolidSpans {
     PictureView canvas;
     WordFill color;
@@ -105,8 +117,9 @@ struct SolidSpans {
     void operator()(int y, int begin, int end) const {
         color.Fill(canvas.Pixel(canvas.Index(begin, y)), end - begin);
     }
-    void Marked(const uint8_t* states, uint8_t mark, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
-        SelectWords(states, mark, begin, end, canvas.Pixel(canvas.Index(0, y)), color.Word(), lockRow, slot);
+    void Marked(const uint64_t* marks, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
+        SelectWords(marks, begin, end, canvas.width, canvas.Pixel(canvas.Index(0, y)), color.Word(), lockRow,
+                    slot);
     }
 };
 
@@ -117,15 +130,15 @@ struct PatternSpans {
     void operator()(int y, int begin, int end) const {
         pattern.CopyRun(canvas.Pixel(canvas.Index(begin, y)), begin, y, end - begin);
     }
-    void Marked(const uint8_t* states, uint8_t mark, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
-        SelectWords(states, mark, begin, end, lockRow, slot);
+    void Marked(const uint64_t* marks, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
+        SelectWords(marks, begin, end, canvas.width, lockRow, slot);
         for (int x = begin; x < end;) {
-            if (states[x] != mark) {
+            if (!MarkAt(marks, x)) {
                 ++x;
                 continue;
             }
             const int runBegin = x;
-            while (x < end && states[x] == mark) {
+            while (x < end && MarkAt(marks, x)) {
                 ++x;
             }
             (*this)(y, runBegin, x);
@@ -135,8 +148,10 @@ struct PatternSpans {
 
 struct NoSpans {
     void operator()(int, int, int) const {}
-    void Marked(const uint8_t* states, uint8_t mark, int, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
-        SelectWords(states, mark, begin, end, lockRow, slot);
+    int width = 0; // of the canvas
+
+    void Marked(const uint64_t* marks, int, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
+        SelectWords(marks, begin, end, width, lockRow, slot);
     }
 };
 
