@@ -60,13 +60,22 @@ private:
 };
 
 // A row of marks, one bit a pixel: bit x % 64 of word x / 64.
-inline bool MarkAt(const uint64_t* marks, int x) {
-    return ((marks[x / 64] >> (x % 64)) & 1) != 0;
+inline bool MarkAt(const uint64_t* marks, int x) { // x >= 0
+    const auto at = static_cast<unsigned>(x);
+    return ((marks[at / 64] >> (at % 64)) & 1) != 0;
 }
 
+// Sets the marks of [begin, end), 0 <= begin < end, a word at a time.
 inline void SetMarks(uint64_t* marks, int begin, int end) {
-    for (int x = begin; x < end; ++x) {
-        marks[x / 64] |= uint64_t{1} << (x % 64);
+    auto from = static_cast<unsigned>(begin);
+    const auto to = static_cast<unsigned>(end);
+    while (from < to) {
+        const unsigned word = from / 64;
+        const unsigned first = from % 64;
+        const unsigned count = std::min(to - from, 64 - first);
+        const uint64_t ones = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        marks[word] |= ones << first;
+        from += count;
     }
 }
 
