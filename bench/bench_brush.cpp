@@ -1,7 +1,11 @@
 // One dab and one line of dabs of each round brush at brush sizes 8 and 40 on the 1024 x 576 sheet,
 // each reported beside a memcpy of the whole canvas measured in the same run: x_memcpy is one
-// call's time in memcpy times (2,359,296 bytes), memcpy_us the reference itself.
+// call's time in memcpy times (2,359,296 bytes), memcpy_us the reference itself. The frames of the
+// magic and the pattern brush at size 40 (one fast stroke's line of dabs) are also reported beside
+// the marker's frame measured in the same run: figure and reference in microseconds, ratio the two.
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -74,12 +78,48 @@ void BM_Line(benchmark::State& state, Brush brush) {
     timer.Report(state);
 }
 
+// The best mean over several batches of one line of dabs: other work on the machine only adds time.
+double LineSeconds(Sheet& sheet, Brush brush, int size) {
+    constexpr int kBatches = 15;
+    constexpr int kRounds = 5;
+    double best = 0;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round) {
+            ForEachLineDab(kLineStart, kLineEnd, size, [&](int x, int y) { sheet.DabAt(brush, x, y, size); });
+            benchmark::ClobberMemory();
+        }
+        const double mean =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
+        best = batch == 0 ? mean : std::min(best, mean);
+    }
+    return best;
+}
+
+void BM_BrushFrame(benchmark::State& state, Brush brush) {
+    constexpr int kSize = 40;
+    Sheet sheet;
+    for (auto _ : state) {
+        ForEachLineDab(kLineStart, kLineEnd, kSize, [&](int x, int y) { sheet.DabAt(brush, x, y, kSize); });
+        benchmark::ClobberMemory();
+    }
+    const double figure = LineSeconds(sheet, brush, kSize);
+    const double reference = LineSeconds(sheet, Brush::Marker, kSize);
+    state.counters["figure"] = figure * 1e6;
+    state.counters["reference"] = reference * 1e6;
+    state.counters["ratio"] = figure / reference;
+}
+
 BENCHMARK_CAPTURE(BM_Dab, Pencil, Brush::Pencil)->Arg(8)->Arg(40);
 BENCHMARK_CAPTURE(BM_Dab, Marker, Brush::Marker)->Arg(8)->Arg(40);
 BENCHMARK_CAPTURE(BM_Dab, Pattern, Brush::Pattern)->Arg(8)->Arg(40);
 BENCHMARK_CAPTURE(BM_Dab, Magic, Brush::Magic)->Arg(8)->Arg(40);
 BENCHMARK_CAPTURE(BM_Line, Pencil, Brush::Pencil)->Arg(8)->Arg(40);
 BENCHMARK_CAPTURE(BM_Line, Marker, Brush::Marker)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_Line, Pattern, Brush::Pattern)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_Line, Magic, Brush::Magic)->Arg(8)->Arg(40);
+BENCHMARK_CAPTURE(BM_BrushFrame, magic_vs_marker, Brush::Magic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BrushFrame, pattern_vs_marker, Brush::Pattern)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bench::MemcpyBenchmark)->Arg(static_cast<int64_t>(kCanvasBytes));
 
 } // namespace

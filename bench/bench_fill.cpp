@@ -1,114 +1,37 @@
 // The span fill beside the plain breadth-first reference and a floor, all measured in the same run,
-// on a whole 1024 x 576 blank sheet and on one typical closed shape of a colouring page. The floor
-// is the least any fill does: read the region's decision bytes and write its canvas bytes (one
-// memcpy of that size) and write every byte of the lock mask (one memset). Each of the three is
-// timed as its best batch mean (BestMeanSeconds). Counters: fill_us, reference_us, floor_us,
-// x_vs_reference = reference / fill (targets: sheet >= 20, shape >= 10), x_vs_floor = fill / floor
-// (target <= 2); with OpenCV installed also opencv_us and x_vs_opencv = OpenCV / fill. The
-// pattern bucket over the whole sheet is measured the same way, for the record.
+// on a whole 1024 x 576 blank sheet, on one typical closed shape of a colouring page, and on the
+// narrow shapes: a maze of two-pixel corridors and a comb of one-pixel teeth. The floor is the
+// least any fill does: read the region's decision bytes and write its canvas bytes (one memcpy of
+// that size) and write every byte of the lock mask (one memset). Each is timed as its best batch
+// mean (BestMeanSeconds; the fill and OpenCV batch by batch in turn). Every benchmark reports figure (the
+// fill, us), reference (us) and ratio = figure / reference: the open shapes against the floor, the narrow
+// ones in two benchmarks, one against the breadth-first fill (vs_bfs) and, when OpenCV is installed, one
+// against OpenCV's floodFill (vs_opencv). The older counters stay beside them: x_vs_reference = reference /
+// fill, x_vs_floor = fill / floor, and with OpenCV opencv_us and x_vs_opencv = OpenCV / fill.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-#include "pixels/Dab.h"
+#include "bench/FillScenes.h"
 #include "pixels/FloodFill.h"
-#include "pixels/Line.h"
 #include "tests/pixels/ReferenceFloodFill.h"
 
 #if defined(QUILLORY_BENCH_OPENCV)
 #include <opencv2/imgproc.hpp>
 #endif
 
-namespace quillory {
+namespace quillory::bench {
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 576;
-constexpr size_t kBytes = size_t{kWidth} * kHeight * 4;
-constexpr ByteColor kInk{0, 0, 0, 255};
 constexpr ByteColor kPaints[2] = {{230, 25, 35, 255}, {20, 90, 220, 255}};
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-enum class Decider { Canvas, Outline };
-
-enum class Write { Paint, Pattern };
-
-struct Scene {
-    std::vector<uint8_t> canvas = std::vector<uint8_t>(kBytes, 255);
-    std::vector<uint8_t> outline = std::vector<uint8_t>(kBytes, 0); // transparent
-    std::vector<uint8_t> pattern = std::vector<uint8_t>(size_t{8} * 8 * 4, 0);
-    Decider decider = Decider::Canvas;
-    Write write = Write::Paint;
-    int seedX = 0;
-    int seedY = 0;
-};
-
-// A thick outline stroke, drawn with the board's own round dabs along the board's own lines.
-void Stroke(Scene& scene, Vec2 from, Vec2 to) {
-    const PictureView outline{scene.outline, kWidth, kHeight};
-    ForEachLineDab(from, to, 0, [&](int x, int y) { DrawSolidDab(outline, {}, {x, y, 4}, kInk); });
-}
-
-void Ring(Scene& scene, Vec2 centre, float rx, float ry) {
-    constexpr int kSteps = 180;
-    constexpr float kTurn = 6.2831853f;
-    for (int i = 0; i < kSteps; ++i) {
-        const float a0 = kTurn * static_cast<float>(i) / kSteps;
-        const float a1 = kTurn * static_cast<float>(i + 1) / kSteps;
-        Stroke(scene, {centre.x + rx * std::cos(a0), centre.y + ry * std::sin(a0)},
-               {centre.x + rx * std::cos(a1), centre.y + ry * std::sin(a1)});
-    }
-}
-
-Scene BlankSheet() {
-    Scene scene;
-    scene.seedX = 512;
-    scene.seedY = 288;
-    return scene;
-}
-
-// The pattern bucket on a page whose outline is still empty: the whole sheet, decided by the
-// outline, so that every round fills the same region with an 8 x 8 pattern of varied texels.
-Scene PatternSheet() {
-    Scene scene = BlankSheet();
-    scene.decider = Decider::Outline;
-    scene.write = Write::Pattern;
-    for (size_t i = 0; i < scene.pattern.size(); ++i) {
-        scene.pattern[i] = static_cast<uint8_t>(i * 37 + 11);
-    }
-    return scene;
-}
-
-// A page in the manner of the bundled ones: a frame, a body, a head, wheels, a sun and a window,
-// in lines 7 pixels wide. The seed lies in the body, which a wheel and a window bite into.
-Scene ColouringPage() {
-    Scene scene;
-    scene.decider = Decider::Outline;
-    Stroke(scene, {8, 8}, {1015, 8});
-    Stroke(scene, {1015, 8}, {1015, 567});
-    Stroke(scene, {1015, 567}, {8, 567});
-    Stroke(scene, {8, 567}, {8, 8});
-    Stroke(scene, {8, 120}, {1015, 120}); // the ground
-    Ring(scene, {420, 260}, 230, 110);    // body
-    Ring(scene, {700, 380}, 90, 80);      // head
-    Ring(scene, {300, 150}, 45, 45);      // wheels
-    Ring(scene, {540, 150}, 45, 45);
-    Ring(scene, {880, 480}, 50, 50); // sun
-    Stroke(scene, {330, 250}, {470, 250});
-    Stroke(scene, {470, 250}, {470, 320});
-    Stroke(scene, {470, 320}, {330, 320});
-    Stroke(scene, {330, 320}, {330, 250});
-    scene.seedX = 250;
-    scene.seedY = 260;
-    return scene;
 }
 
 // The best mean, over several batches, of `rounds` calls of body(round): the machine's other work
@@ -134,22 +57,18 @@ ByteColor PaintOfRound(int round) {
     return kPaints[round % 2];
 }
 
-const std::vector<uint8_t>& DecisionOf(const Scene& scene) {
-    return scene.decider == Decider::Canvas ? scene.canvas : scene.outline;
-}
-
 // The plain breadth-first fill on its own copy of the scene.
-double ReferenceSeconds(Scene scene) {
-    std::vector<uint8_t> lock(kBytes, 0);
-    const uint8_t* decision = DecisionOf(scene).data();
+double ReferenceSeconds(FillScene scene) {
+    std::vector<uint8_t> lock(kFillBytes, 0);
+    const uint8_t* decision = scene.Decision().data();
     const bool paint = scene.write == Write::Paint;
     return BestMeanSeconds(4, [&](int round) {
         const testing::ReferenceFill reference{
             decision,
             &scene.canvas,
             &lock,
-            kWidth,
-            kHeight,
+            kFillWidth,
+            kFillHeight,
             paint ? testing::ReferenceWrite::Color : testing::ReferenceWrite::Pattern,
             paint ? testing::ReferenceStop::WhenSeedHasTheColor : testing::ReferenceStop::Never,
             PaintOfRound(round),
@@ -161,45 +80,84 @@ double ReferenceSeconds(Scene scene) {
 
 // The least any fill does: read the region's decision bytes and write its canvas bytes (one
 // memcpy of that many bytes), and write every byte of the lock mask (one memset).
-double FloorSeconds(const Scene& scene, size_t regionPixels) {
-    std::vector<uint8_t> canvas(kBytes, 0);
-    std::vector<uint8_t> lock(kBytes, 0);
-    const uint8_t* decision = DecisionOf(scene).data();
+double FloorSeconds(const FillScene& scene, size_t regionPixels) {
+    std::vector<uint8_t> canvas(kFillBytes, 0);
+    std::vector<uint8_t> lock(kFillBytes, 0);
+    const uint8_t* decision = scene.Decision().data();
     return BestMeanSeconds(20, [&](int round) {
         std::memcpy(canvas.data(), decision, regionPixels * 4);
-        std::memset(lock.data(), round & 1, kBytes);
+        std::memset(lock.data(), round & 1, kFillBytes);
     });
+}
+
+// The best means of two bodies timed batch by batch in turn, so that the machine's other work
+// falls on both alike: used where two figures are compared as a ratio.
+template <typename First, typename Second>
+std::pair<double, double> BestMeansInTurn(int rounds, First&& first, Second&& second) {
+    constexpr int kBatches = 15;
+    first(0);
+    second(0);
+    double best[2] = {0, 0};
+    for (int batch = 0; batch < kBatches; ++batch) {
+        for (int which = 0; which < 2; ++which) {
+            const auto start = Clock::now();
+            for (int round = 1; round <= rounds; ++round) {
+                which == 0 ? first(batch * rounds + round) : second(batch * rounds + round);
+                benchmark::ClobberMemory();
+            }
+            const double mean = Seconds(start) / rounds;
+            best[which] = batch == 0 ? mean : std::min(best[which], mean);
+        }
+    }
+    return {best[0], best[1]};
 }
 
 #if defined(QUILLORY_BENCH_OPENCV)
 // OpenCV fills pictures of one or three channels only, so it gets the channel that carries the
 // region here (the outline's alpha, the sheet's red): a 4-connected fill with the same fixed range
 // against the seed, painting the seed's own value so that every round finds the same region.
-double OpenCvSeconds(const Scene& scene) {
-    const std::vector<uint8_t>& decision = DecisionOf(scene);
-    const size_t channel = scene.decider == Decider::Outline ? 3 : 0;
-    cv::Mat image(kHeight, kWidth, CV_8UC1);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            image.at<uint8_t>(y, x) =
-                decision[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4 + channel];
+struct OpenCvFill {
+    cv::Mat image;
+    cv::Mat mask;
+    cv::Point seed;
+    double seedValue = 0;
+
+    explicit OpenCvFill(const FillScene& scene)
+        : image(kFillHeight, kFillWidth, CV_8UC1), mask(kFillHeight + 2, kFillWidth + 2, CV_8UC1),
+          seed(scene.seedX, scene.seedY) {
+        const std::vector<uint8_t>& decision = scene.Decision();
+        const size_t channel = scene.decider == Decider::Outline ? 3 : 0;
+        for (int y = 0; y < kFillHeight; ++y) {
+            for (int x = 0; x < kFillWidth; ++x) {
+                image.at<uint8_t>(y, x) =
+                    decision[(static_cast<size_t>(y) * kFillWidth + static_cast<size_t>(x)) * 4 + channel];
+            }
         }
+        seedValue = image.at<uint8_t>(scene.seedY, scene.seedX);
     }
-    cv::Mat mask(kHeight + 2, kWidth + 2, CV_8UC1);
-    const double seedValue = image.at<uint8_t>(scene.seedY, scene.seedX);
-    return BestMeanSeconds(20, [&](int) {
+
+    void operator()(int) {
         mask.setTo(cv::Scalar(0));
-        cv::floodFill(image, mask, cv::Point(scene.seedX, scene.seedY), cv::Scalar(seedValue), nullptr,
-                      cv::Scalar(128), cv::Scalar(128), 4 | cv::FLOODFILL_FIXED_RANGE | (1 << 8));
-    });
-}
+        cv::floodFill(image, mask, seed, cv::Scalar(seedValue), nullptr, cv::Scalar(128), cv::Scalar(128),
+                      4 | cv::FLOODFILL_FIXED_RANGE | (1 << 8));
+    }
+};
 #endif
 
-void FillBeside(benchmark::State& state, Scene scene) {
+enum class Beside { Floor, Bfs, OpenCv };
+
+void Report(benchmark::State& state, double figureSeconds, double referenceSeconds) {
+    state.counters["figure"] = figureSeconds * 1e6;
+    state.counters["reference"] = referenceSeconds * 1e6;
+    state.counters["ratio"] = figureSeconds / referenceSeconds;
+}
+
+void FillBeside(benchmark::State& state, const FillScene& original, Beside beside) {
+    FillScene scene = original;
     FloodFill fill;
-    std::vector<uint8_t> lock(kBytes, 0);
-    const PictureView canvas{scene.canvas, kWidth, kHeight};
-    const ConstPictureView decision{DecisionOf(scene), kWidth, kHeight};
+    std::vector<uint8_t> lock(kFillBytes, 0);
+    const PictureView canvas{scene.canvas, kFillWidth, kFillHeight};
+    const ConstPictureView decision{scene.Decision(), kFillWidth, kFillHeight};
     const PatternView pattern = PatternView::FromColumns(scene.pattern, 8, 8);
     const auto fillOnce = [&](int round) {
         if (scene.write == Write::Paint) {
@@ -214,39 +172,62 @@ void FillBeside(benchmark::State& state, Scene scene) {
         benchmark::ClobberMemory();
     }
     const size_t regionPixels = fill.RegionPixels();
-    const double fillSeconds = BestMeanSeconds(20, fillOnce);
-    const double referenceSeconds = ReferenceSeconds(scene);
-    const double floorSeconds = FloorSeconds(scene, regionPixels);
     state.counters["region_px"] = static_cast<double>(regionPixels);
+    if (beside == Beside::OpenCv) {
+#if defined(QUILLORY_BENCH_OPENCV)
+        OpenCvFill openCv(original);
+        const auto [fillSeconds, openCvSeconds] = BestMeansInTurn(20, fillOnce, openCv);
+        state.counters["fill_us"] = fillSeconds * 1e6;
+        state.counters["opencv_us"] = openCvSeconds * 1e6;
+        state.counters["x_vs_opencv"] = openCvSeconds / fillSeconds;
+        Report(state, fillSeconds, openCvSeconds);
+#endif
+        return;
+    }
+    const double fillSeconds = BestMeanSeconds(20, fillOnce);
+    const double referenceSeconds = ReferenceSeconds(original);
+    const double floorSeconds = FloorSeconds(original, regionPixels);
     state.counters["fill_us"] = fillSeconds * 1e6;
     state.counters["reference_us"] = referenceSeconds * 1e6;
     state.counters["floor_us"] = floorSeconds * 1e6;
     state.counters["x_vs_reference"] = referenceSeconds / fillSeconds;
     state.counters["x_vs_floor"] = fillSeconds / floorSeconds;
-#if defined(QUILLORY_BENCH_OPENCV)
-    const double openCvSeconds = OpenCvSeconds(scene);
-    state.counters["opencv_us"] = openCvSeconds * 1e6;
-    state.counters["x_vs_opencv"] = openCvSeconds / fillSeconds;
-#endif
+    Report(state, fillSeconds, beside == Beside::Floor ? floorSeconds : referenceSeconds);
 }
 
 void BM_FillWholeSheet(benchmark::State& state) {
-    FillBeside(state, BlankSheet());
+    FillBeside(state, BlankSheet(), Beside::Floor);
 }
 
 void BM_FillColouringPageShape(benchmark::State& state) {
-    FillBeside(state, ColouringPage());
+    FillBeside(state, ColouringPage(), Beside::Floor);
 }
 
 void BM_PatternFillWholeSheet(benchmark::State& state) {
-    FillBeside(state, PatternSheet());
+    FillBeside(state, PatternSheet(), Beside::Floor);
+}
+
+void BM_FillMaze(benchmark::State& state, Beside beside) {
+    static const FillScene maze = Maze();
+    FillBeside(state, maze, beside);
+}
+
+void BM_FillComb(benchmark::State& state, Beside beside) {
+    static const FillScene comb = Comb();
+    FillBeside(state, comb, beside);
 }
 
 BENCHMARK(BM_FillWholeSheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillColouringPageShape)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PatternFillWholeSheet)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillMaze, vs_bfs, Beside::Bfs)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillComb, vs_bfs, Beside::Bfs)->Unit(benchmark::kMicrosecond);
+#if defined(QUILLORY_BENCH_OPENCV)
+BENCHMARK_CAPTURE(BM_FillMaze, vs_opencv, Beside::OpenCv)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FillComb, vs_opencv, Beside::OpenCv)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
-} // namespace quillory
+} // namespace quillory::bench
 
 BENCHMARK_MAIN();

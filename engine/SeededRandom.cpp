@@ -18,6 +18,19 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
+// One step of xoshiro256**: the output, with the state moved on.
+uint64_t Step(std::array<uint64_t, 4>& state) {
+    const uint64_t result = RotateLeft(state[1] * 5, 7) * 9;
+    const uint64_t t = state[1] << 17;
+    state[2] ^= state[0];
+    state[3] ^= state[1];
+    state[1] ^= state[2];
+    state[0] ^= state[3];
+    state[2] ^= t;
+    state[3] = RotateLeft(state[3], 45);
+    return result;
+}
+
 } // namespace
 
 SeededRandom::SeededRandom(uint64_t seed) {
@@ -27,15 +40,17 @@ SeededRandom::SeededRandom(uint64_t seed) {
 }
 
 uint64_t SeededRandom::Next() {
-    const uint64_t result = RotateLeft(state_[1] * 5, 7) * 9;
-    const uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = RotateLeft(state_[3], 45);
-    return result;
+    return Step(state_);
+}
+
+// The state is worked on in a copy: the byte stores could otherwise alias it, and it would be
+// read and written back around every one of them.
+void SeededRandom::FlipCoins(std::span<uint8_t> out) {
+    std::array<uint64_t, 4> state = state_;
+    for (uint8_t& draw : out) {
+        draw = static_cast<uint8_t>(Step(state) & 1);
+    }
+    state_ = state;
 }
 
 int SeededRandom::Range(int min, int max) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/Clock.h"
 
@@ -14,6 +15,8 @@ public:
     explicit SeededRandom(uint64_t seed);
 
     int Range(int min, int max) override;
+    // Range(0, 2) never refuses a draw, so each output's lowest bit is the number.
+    void FlipCoins(std::span<uint8_t> out) override;
 
     // The next raw 64-bit output.
     uint64_t Next();

@@ -35,11 +35,10 @@ inline int64_t LargestBelowSquare(int64_t limit) {
     return h;
 }
 
-// Calls visit(index, px, py) for each footprint pixel that lies on the canvas and passes the lock,
-// in footprint order. Each row of the disc is worked out as one run, so the per-pixel work is
-// the lock test and the write alone. The canvas is RGBA.
-template <typename Visit>
-void ForEachDabPixel(const PictureView& canvas, AreaLock lock, Dab dab, Visit&& visit) {
+// Calls visitRow(index, px, py, count) for each row of the footprint that lies on the canvas, in
+// footprint order: pixels px .. px + count - 1 of row py, the first at byte `index`, count >= 1.
+// The lock is not tested here. The canvas is RGBA.
+template <typename VisitRow> void ForEachDabRow(const PictureView& canvas, Dab dab, VisitRow&& visitRow) {
     assert(canvas.channels == 4);
     const int64_t r = dab.radius;
     if (r < 1) {
@@ -54,17 +53,30 @@ void ForEachDabPixel(const PictureView& canvas, AreaLock lock, Dab dab, Visit&& 
         const int64_t half = LargestBelowSquare(rest);
         const int64_t begin = std::max<int64_t>(dab.x - std::min(half, r), 0);
         const int64_t end = std::min<int64_t>(dab.x + std::min(half, r - 1) + 1, canvas.width);
-        size_t index = canvas.Index(static_cast<int>(begin), static_cast<int>(py));
-        for (int64_t px = begin; px < end; ++px, index += 4) {
-            if (lock.Allows(index)) {
-                visit(index, static_cast<int>(px), static_cast<int>(py));
-            }
+        if (begin < end) {
+            visitRow(canvas.Index(static_cast<int>(begin), static_cast<int>(py)), static_cast<int>(begin),
+                     static_cast<int>(py), static_cast<int>(end - begin));
         }
     }
 }
 
+// Calls visit(index, px, py) for each footprint pixel that lies on the canvas and passes the lock,
+// in footprint order. Each row of the disc is worked out as one run, so the per-pixel work is
+// the lock test and the write alone. The canvas is RGBA.
+template <typename Visit>
+void ForEachDabPixel(const PictureView& canvas, AreaLock lock, Dab dab, Visit&& visit) {
+    ForEachDabRow(canvas, dab, [&](size_t index, int px, int py, int count) {
+        for (const int end = px + count; px < end; ++px, index += 4) {
+            if (lock.Allows(index)) {
+                visit(index, px, py);
+            }
+        }
+    });
+}
+
 // The four dab writes. Pencil and eraser copy the colour; the marker blends it; the pattern brush
-// copies the pattern texel of each pixel; the magic brush draws 0 or 1 per pixel (1: blend, 0: copy).
+// copies the pattern texel of each pixel; the magic brush draws 0 or 1 per pixel (1: blend, 0: copy),
+// in footprint order, asking the random source for a row's draws at a time.
 void DrawSolidDab(const PictureView& canvas, AreaLock lock, Dab dab, ByteColor color);
 void DrawMarkerDab(const PictureView& canvas, AreaLock lock, Dab dab, ByteColor color);
 void DrawPatternDab(const PictureView& canvas, AreaLock lock, Dab dab, const PatternView& pattern);

@@ -4,45 +4,43 @@
 #include <cassert>
 #include <cstring>
 
+#include "pixels/FloodFillWalk.h"
+
 namespace quillory {
 
 namespace {
 
+constexpr int kBlockPixels = 128;            // FloodFill::kBlockPixels, where this file's helpers can see it
+constexpr uint8_t kClosed = 0;               // FloodFill::kClosed
+constexpr uint8_t kOpen = 1;                 // FloodFill::kOpen
 constexpr ByteColor kInsideSlot{1, 0, 0, 0}; // a lock-mask slot of a region pixel
-// Similarity is worked out lazily in blocks of a row, so a small shape does not pay for whole rows.
-constexpr int kBlockPixels = 64;
 
-// Copies of one pixel, kept ready to be written a block at a time: memcpy of a block measures
-// faster than a loop of pixel stores, which the compiler keeps to the baseline vector width.
-class PixelBlock {
-public:
-    explicit PixelBlock(ByteColor color) {
-        for (size_t i = 0; i < kPixels; ++i) {
-            std::memcpy(bytes_ + i * 4, &color, 4);
-        }
-    }
-
-    // Writes `count` copies of the pixel.
-    void Fill(uint8_t* out, int count) const {
-        size_t left = static_cast<size_t>(count) * 4;
-        for (; left >= sizeof bytes_; left -= sizeof bytes_, out += sizeof bytes_) {
-            std::memcpy(out, bytes_, sizeof bytes_);
-        }
-        std::memcpy(out, bytes_, left);
-    }
-
-private:
-    static constexpr size_t kPixels = 64;
-    uint8_t bytes_[kPixels * 4]{}; // then filled with the pixel by the constructor
-};
+// The first pixel of row[x, end) that is not open, or `end`.
+int FindNotOpen(const uint8_t* row, int x, int end) {
+    const void* closed = std::memchr(row + x, kClosed, static_cast<size_t>(end - x));
+    return closed == nullptr ? end : static_cast<int>(static_cast<const uint8_t*>(closed) - row);
+}
 
 } // namespace
 
 static_assert(sizeof(ByteColor) == 4, "a ByteColor is written as one RGBA word");
 
+// Four pixels one by one: the next run of a narrow region is close by.
+int FloodFill::FindOpen(const uint8_t* row, int x, int end) {
+    for (const int inlineEnd = std::min(end, x + 4); x < inlineEnd; ++x) {
+        if (row[x] == kOpen) {
+            return x;
+        }
+    }
+    if (x >= end) {
+        return end;
+    }
+    const void* open = std::memchr(row + x, kOpen, static_cast<size_t>(end - x));
+    return open == nullptr ? end : static_cast<int>(static_cast<const uint8_t*>(open) - row);
+}
+
 // Consecutive blocks still to be worked out are done in one run.
-void FloodFill::Prepare(int y, int begin, int end) {
-    const size_t first = static_cast<size_t>(y) * static_cast<size_t>(decision_.width);
+void FloodFill::PrepareBlocks(int y, int begin, int end) {
     uint8_t* ready = blockReady_.data() + static_cast<size_t>(y) * static_cast<size_t>(blocksPerRow_);
     const int lastBlock = (end - 1) / kBlockPixels;
     for (int block = begin / kBlockPixels; block <= lastBlock; ++block) {
@@ -54,171 +52,178 @@ void FloodFill::Prepare(int y, int begin, int end) {
             ready[block++] = 1;
         }
         const int x = runStart * kBlockPixels;
-        const int count = std::min(block * kBlockPixels, decision_.width) - x;
-        const size_t at = first + static_cast<size_t>(x);
-        similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, open_.data() + at);
+        const int count = std::min(block * kBlockPixels, width_) - x;
+        similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, Row(y) + x);
+        PrefetchBeside(x, y, count);
+    }
+}
+
+// A region reaches a block's rows above and below soon after the block itself, in a narrow region
+// long before the hardware has seen a pattern to prefetch: their decision bytes are asked for now.
+void FloodFill::PrefetchBeside(int x, int y, int count) const {
+    constexpr size_t kLine = 64;
+    if (count > 4 * kBlockPixels) {
+        return; // a run this long is read in a pattern the hardware follows on its own
+    }
+    for (const int row : {y - 1, y + 1}) {
+        if (row < 0 || row >= height_) {
+            continue;
+        }
+        const uint8_t* first = decision_.Pixel(decision_.Index(x, row));
+        for (size_t at = 0; at < static_cast<size_t>(count) * 4; at += kLine) {
+            __builtin_prefetch(first + at);
+        }
     }
 }
 
 uint8_t* FloodFill::Row(int y) {
-    return open_.data() + static_cast<size_t>(y) * static_cast<size_t>(decision_.width);
+    return open_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
 }
 
-int FloodFill::RunBegin(int y, int x) {
+bool FloodFill::OpenAt(int y, int x) {
+    if (y < 0 || y >= height_) {
+        return false;
+    }
+    PrepareBlocks(y, x, x + 1);
+    return Row(y)[x] == kOpen;
+}
+
+// A block at a time: a run reaches left of where it was found only as far as its region widens.
+int FloodFill::LongRunBegin(int y, int x) {
     const uint8_t* row = Row(y);
-    int begin = x;
-    while (begin > 0) {
-        const int blockStart = (begin - 1) / kBlockPixels * kBlockPixels;
-        Prepare(y, blockStart, begin);
-        while (begin > blockStart && row[begin - 1] != 0) {
-            --begin;
+    while (x > 0) {
+        const int blockStart = (x - 1) / kBlockPixels * kBlockPixels;
+        PrepareBlocks(y, blockStart, x);
+        while (x > blockStart && row[x - 1] == kOpen) {
+            --x;
         }
-        if (begin > blockStart) {
+        if (x > blockStart) {
             break; // stopped on a closed pixel
         }
     }
-    return begin;
+    return x;
 }
 
-// Runs through blocks already worked out are searched in one go; blocks not yet worked out are
-// prepared ahead in growing steps, so a long run costs few calls and a short one little waste.
-int FloodFill::RunEnd(int y, int x) {
+// The rest of the first block, then through all the blocks already worked out in one go; blocks
+// not yet worked out are prepared ahead in growing steps, so a long run costs few calls.
+int FloodFill::LongRunEnd(int y, int x) {
     const uint8_t* row = Row(y);
     const uint8_t* ready = blockReady_.data() + static_cast<size_t>(y) * static_cast<size_t>(blocksPerRow_);
     int aheadBlocks = 1;
-    for (int end = x; end < decision_.width;) {
-        int block = end / kBlockPixels;
+    for (bool first = true; x < width_; first = false) {
+        int block = x / kBlockPixels;
         if (ready[block] == 0) {
-            Prepare(y, end, std::min(decision_.width, (block + aheadBlocks) * kBlockPixels));
+            PrepareBlocks(y, x, std::min(width_, (block + aheadBlocks) * kBlockPixels));
             aheadBlocks *= 2;
         }
-        while (block < blocksPerRow_ && ready[block] != 0) {
+        ++block;
+        while (!first && block < blocksPerRow_ && ready[block] != 0) {
             ++block;
         }
-        const int limit = std::min(decision_.width, block * kBlockPixels);
-        const void* closed = std::memchr(row + end, 0, static_cast<size_t>(limit - end));
-        if (closed != nullptr) {
-            return static_cast<int>(static_cast<const uint8_t*>(closed) - row);
+        const int limit = std::min(width_, block * kBlockPixels);
+        const int closed = FindNotOpen(row, x, limit);
+        if (closed < limit) {
+            return closed;
         }
-        end = limit;
+        x = limit;
     }
-    return decision_.width;
+    return width_;
 }
 
-// Queues the start of every open run of row y that overlaps [begin, end).
-void FloodFill::QueueRuns(int y, int begin, int end, const Span& from) {
-    if (begin >= end) {
-        return;
-    }
-    Prepare(y, begin, end);
-    const uint8_t* row = Row(y);
-    int x = begin;
-    while (x < end) {
-        const auto* open = static_cast<const uint8_t*>(std::memchr(row + x, 1, static_cast<size_t>(end - x)));
-        if (open == nullptr) {
-            return;
-        }
-        const auto* closed =
-            static_cast<const uint8_t*>(std::memchr(open, 0, static_cast<size_t>(row + end - open)));
-        x = closed == nullptr ? end : static_cast<int>(closed - row);
-        pending_.push_back({static_cast<int>(open - row), y, x, from});
-    }
-}
-
-// The rows above and below a new span; toward the span it came from, only beyond that span's ends.
-void FloodFill::QueueNeighbours(const Span& span, const Span& from) {
-    for (const int y : {span.y - 1, span.y + 1}) {
-        if (y < 0 || y >= decision_.height) {
-            continue;
-        }
-        if (y == from.y) {
-            QueueRuns(y, span.begin, std::min(span.end, from.begin), span);
-            QueueRuns(y, std::max(span.begin, from.end), span.end, span);
-        } else {
-            QueueRuns(y, span.begin, span.end, span);
-        }
-    }
-}
-
-bool FloodFill::Search(const ConstPictureView& decision, int x, int y) {
+void FloodFill::Start(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock) {
     assert(decision.channels == 4 && decision.bytes.size() >= decision.ByteCount());
+    assert(decision.Contains(x, y));
     decision_ = decision;
-    blocksPerRow_ = (decision.width + kBlockPixels - 1) / kBlockPixels;
-    open_.resize(static_cast<size_t>(decision.width) * static_cast<size_t>(decision.height));
-    blockReady_.assign(static_cast<size_t>(blocksPerRow_) * static_cast<size_t>(decision.height), 0);
+    width_ = decision.width;
+    height_ = decision.height;
+    blocksPerRow_ = (width_ + kBlockPixels - 1) / kBlockPixels;
+    const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    open_.resize(pixels);
+    wordsPerRow_ = (width_ + 63) / 64;
+    const size_t markWords = static_cast<size_t>(wordsPerRow_) * static_cast<size_t>(height_);
+    if (deferred_.size() != markWords) {
+        deferred_.assign(markWords, 0); // all clear between searches, each clearing what it marked
+    }
+    blockReady_.assign(static_cast<size_t>(blocksPerRow_) * static_cast<size_t>(height_), 0);
+    lockRowSet_.assign(static_cast<size_t>(height_), 0);
+    deferredBegin_.assign(static_cast<size_t>(height_), width_);
+    deferredEnd_.assign(static_cast<size_t>(height_), 0);
     pending_.clear();
-    spans_.clear();
+    regionPixels_ = 0;
+    lock.resize(decision.ByteCount());
+    lock_ = lock.data();
     const uint8_t* seed = decision.Pixel(decision.Index(x, y));
     similarity_ = SeedSimilarity({seed[0], seed[1], seed[2], seed[3]});
-    Prepare(y, x, x + 1);
-    pending_.push_back({x, y, x, {-1, 0, 0}}); // the seed comes from no span
-    size_t pixels = 0;
-    while (!pending_.empty()) {
-        const RunStart start = pending_.back();
-        pending_.pop_back();
-        if (Row(start.y)[start.x] == 0) {
-            continue; // taken by another span since it was queued; spans take whole runs
-        }
-        const int begin = RunBegin(start.y, start.x);
-        const int end = RunEnd(start.y, start.knownOpenTo);
-        std::memset(Row(start.y) + begin, 0, static_cast<size_t>(end - begin));
-        const Span span{start.y, begin, end};
-        spans_.push_back(span);
-        pixels += static_cast<size_t>(end - begin);
-        QueueNeighbours(span, start.from);
-    }
-    // The seed joins its region only through a neighbour that looks back at it, so a seed that
-    // stands alone leaves nothing.
-    regionPixels_ = pixels > 1 ? pixels : 0;
-    if (regionPixels_ == 0) {
-        return false;
-    }
-    OrderSpans();
-    return true;
 }
 
-// Counting sort by row, then by column within a row: the writes then walk each buffer once, in order.
-void FloodFill::OrderSpans() {
-    rowStart_.assign(static_cast<size_t>(decision_.height) + 1, 0);
-    for (const Span& span : spans_) {
-        ++rowStart_[static_cast<size_t>(span.y) + 1];
-    }
-    for (size_t y = 1; y < rowStart_.size(); ++y) {
-        rowStart_[y] += rowStart_[y - 1];
-    }
-    ordered_.resize(spans_.size());
-    for (const Span& span : spans_) {
-        ordered_[rowStart_[static_cast<size_t>(span.y)]++] = span;
-    }
-    // rowStart_[y] now holds where row y + 1 begins; each row's few spans are put in column order.
-    size_t first = 0;
-    for (int y = 0; y < decision_.height; ++y) {
-        const size_t end = rowStart_[static_cast<size_t>(y)];
-        if (end - first > 1) {
-            std::sort(ordered_.begin() + static_cast<std::ptrdiff_t>(first),
-                      ordered_.begin() + static_cast<std::ptrdiff_t>(end),
-                      [](const Span& a, const Span& b) { return a.begin < b.begin; });
-        }
-        first = end;
-    }
-    spans_.swap(ordered_);
+// The seed joins its region only through a neighbour that looks back at it, so a seed that stands
+// alone leaves nothing; whether it does is known before anything is written.
+bool FloodFill::FindSeedRun(int x, int y, Span& run) {
+    PrepareBlocks(y, x, x + 1);
+    run = {y, LongRunBegin(y, x), LongRunEnd(y, x + 1), -1, 0, 0};
+    return run.end - run.begin > 1 || OpenAt(y - 1, x) || OpenAt(y + 1, x);
 }
 
-// Every byte of the mask is written once: zeros up to each span, the region's slots, zeros after.
-void FloodFill::WriteLock(std::vector<uint8_t>& lock, bool found) const {
-    const size_t bytes = decision_.ByteCount();
-    lock.resize(bytes);
-    size_t zeroFrom = 0;
+// The first span of a row writes the whole row of the mask, zeros around its slots; later spans of
+// the row write only their slots. Every byte is written once, and once more per region pixel while
+// its row is still in the cache.
+void FloodFill::StartLockRow(int y, int begin, int end) {
+    lockRowSet_[static_cast<size_t>(y)] = 1;
+    uint8_t* row = lock_ + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
+    std::memset(row, 0, static_cast<size_t>(begin) * 4);
+    std::memset(row + static_cast<size_t>(end) * 4, 0, static_cast<size_t>(width_ - end) * 4);
+}
+
+// The deferred pixels of each row, in order: the canvas and the mask are written a row at a time,
+// and the marks are cleared for the next search.
+template <typename Paint> void FloodFill::WriteDeferred(const Paint& paint) {
+    uint32_t inside = 0;
+    std::memcpy(&inside, &kInsideSlot, sizeof inside);
+    for (int y = 0; y < height_; ++y) {
+        const int begin = deferredBegin_[static_cast<size_t>(y)];
+        const int end = deferredEnd_[static_cast<size_t>(y)];
+        if (begin >= end) {
+            continue;
+        }
+        uint8_t* lockRow = lock_ + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
+        uint64_t* marks = deferred_.data() + static_cast<size_t>(y) * static_cast<size_t>(wordsPerRow_);
+        if (lockRowSet_[static_cast<size_t>(y)] == 0) {
+            StartLockRow(y, 0, 0); // all zeros, then the region's slots
+        }
+        paint.Marked(marks, y, begin, end, lockRow, inside);
+        std::fill(marks + begin / 64, marks + (end - 1) / 64 + 1, uint64_t{0});
+    }
+}
+
+// Rows the region never reached are zeroed, neighbouring ones in one go.
+void FloodFill::ZeroUntouchedLockRows() {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_;) {
+        if (lockRowSet_[static_cast<size_t>(y)] != 0) {
+            ++y;
+            continue;
+        }
+        const int first = y;
+        while (y < height_ && lockRowSet_[static_cast<size_t>(y)] == 0) {
+            ++y;
+        }
+        std::memset(lock_ + static_cast<size_t>(first) * rowBytes, 0,
+                    static_cast<size_t>(y - first) * rowBytes);
+    }
+}
+
+template <typename Paint>
+bool FloodFill::Search(const ConstPictureView& decision, int x, int y, const Paint& paint,
+                       std::vector<uint8_t>& lock) {
+    Start(decision, x, y, lock);
+    Span seed{};
+    const bool found = FindSeedRun(x, y, seed);
     if (found) {
-        const PixelBlock inside(kInsideSlot);
-        for (const Span& span : spans_) {
-            const size_t spanStart = decision_.Index(span.begin, span.y);
-            std::memset(lock.data() + zeroFrom, 0, spanStart - zeroFrom);
-            inside.Fill(lock.data() + spanStart, span.end - span.begin);
-            zeroFrom = spanStart + static_cast<size_t>(span.end - span.begin) * 4;
-        }
+        regionPixels_ = SpanWalk<Paint>(*this, paint).Run(seed);
+        WriteDeferred(paint);
     }
-    std::memset(lock.data() + zeroFrom, 0, bytes - zeroFrom);
+    ZeroUntouchedLockRows();
+    return found;
 }
 
 void FloodFill::FillSolid(const ConstPictureView& decision, int x, int y, const PictureView& canvas,
@@ -229,35 +234,23 @@ void FloodFill::FillSolid(const ConstPictureView& decision, int x, int y, const 
     if (ByteColor{seed[0], seed[1], seed[2], seed[3]} == color) {
         return; // already filled with this colour
     }
-    const bool found = Search(decision, x, y);
-    WriteLock(lock, found);
-    if (!found) {
-        return;
-    }
-    const PixelBlock paint(color);
-    for (const Span& span : spans_) {
-        paint.Fill(canvas.Pixel(canvas.Index(span.begin, span.y)), span.end - span.begin);
-    }
+    Search(decision, x, y, SolidSpans{canvas, WordFill(color)}, lock);
 }
 
 void FloodFill::FillPattern(const ConstPictureView& decision, int x, int y, const PictureView& canvas,
                             const PatternView& pattern, std::vector<uint8_t>& lock) {
     assert(canvas.width == decision.width && canvas.height == decision.height && canvas.channels == 4);
     assert(canvas.Contains(x, y));
-    const bool found = Search(decision, x, y);
-    WriteLock(lock, found);
-    if (!found || pattern.IsEmpty()) {
+    if (pattern.IsEmpty()) {
+        Search(decision, x, y, NoSpans{decision.width},
+               lock); // no pattern chosen yet: the region is locked alone
         return;
     }
-    for (const Span& span : spans_) {
-        pattern.CopyRun(canvas.Pixel(canvas.Index(span.begin, span.y)), span.begin, span.y,
-                        span.end - span.begin);
-    }
+    Search(decision, x, y, PatternSpans{canvas, pattern}, lock);
 }
 
 void FloodFill::MarkRegion(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock) {
-    assert(decision.Contains(x, y));
-    WriteLock(lock, Search(decision, x, y));
+    Search(decision, x, y, NoSpans{decision.width}, lock);
 }
 
 } // namespace quillory

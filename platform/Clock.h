@@ -2,6 +2,9 @@
 // fixed step and a seed gives the same result every time.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 namespace quillory {
 
 class Clock {
@@ -26,6 +29,13 @@ public:
     virtual ~RandomSource() = default;
     // A uniformly distributed integer with min <= n < max; min when max <= min.
     virtual int Range(int min, int max) = 0;
+    // out[i] = Range(0, 2) for each i in order: the same numbers, and the same state after, as that
+    // many calls. A brush that draws once a pixel asks for a row's draws in one call.
+    virtual void FlipCoins(std::span<uint8_t> out) {
+        for (uint8_t& draw : out) {
+            draw = static_cast<uint8_t>(Range(0, 2));
+        }
+    }
 
 protected:
     // Copied or moved only as a whole implementation, never sliced through the interface.

@@ -71,6 +71,20 @@ TEST(RandomTest, TheSameSeedGivesTheSameSequenceAndAnotherSeedAnother) {
     EXPECT_NE(first, Draws(c, 1000, 0, 1000000));
 }
 
+// The brushes draw their coins in bulk; scripted sessions stay byte-identical only if a bulk draw
+// is the very same numbers, and leaves the very same state, as one Range(0, 2) call per coin.
+TEST(RandomTest, FlippedCoinsAreTheDrawsOfRangeZeroTwoAndLeaveTheSameState) {
+    SeededRandom bulk(20240611);
+    SeededRandom single(20240611);
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{7}, size_t{256}, size_t{3}}) {
+        std::vector<uint8_t> coins(count, 9);
+        bulk.FlipCoins(coins);
+        const std::vector<int> expected = Draws(single, static_cast<int>(count), 0, 2);
+        EXPECT_EQ(std::vector<int>(coins.begin(), coins.end()), expected) << count << " coins";
+    }
+    EXPECT_EQ(Draws(bulk, 100, -5, 1000), Draws(single, 100, -5, 1000));
+}
+
 TEST(RandomTest, EveryValueOfASmallRangeComesUpAboutEquallyOften) {
     SeededRandom random(7);
     constexpr int kValues = 6;

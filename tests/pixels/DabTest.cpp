@@ -242,6 +242,103 @@ TEST(MagicDab, DrawsOncePerPaintedPixelAndBlendsOnOne) {
     EXPECT_EQ(Describe(canvas.At(1, 1)), "(255, 229, 229, 255)");
 }
 
+// A random source of its own numbers that only answers Range, so the bulk draws go through the
+// interface's one-by-one default: the dab must ask for exactly one draw per painted pixel, in order.
+class CountingRandom : public RandomSource {
+public:
+    int Range(int min, int max) override {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return max <= min ? min : min + static_cast<int>((state_ >> 33) % static_cast<uint64_t>(max - min));
+    }
+
+private:
+    uint64_t state_ = 12345;
+};
+
+// Dabs that are whole, cut by every edge, or off the canvas, under no lock and under a lock
+// that blocks scattered pixels.
+struct BrushCase {
+    std::string name;
+    Dab dab;
+    bool locked;
+};
+
+void PrintTo(const BrushCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BrushAgainstOnePixelAtATime : public ::testing::TestWithParam<BrushCase> {
+protected:
+    Picture Canvas() const {
+        Picture canvas = Flat(300, 37, kBlankSheet); // wide enough for rows longer than a piece
+        for (size_t i = 0; i < canvas.bytes.size(); ++i) {
+            canvas.bytes[i] = static_cast<uint8_t>(i * 97 + 13);
+        }
+        return canvas;
+    }
+    std::vector<uint8_t> Lock() const {
+        std::vector<uint8_t> lock(size_t{300} * 37 * 4, 0);
+        for (size_t i = 0; i < lock.size(); i += 4) {
+            lock[i] = (i / 4) % 7 == 3 ? 0 : 1;
+        }
+        return lock;
+    }
+};
+
+TEST_P(BrushAgainstOnePixelAtATime, MagicDrawsOncePerPaintedPixelInFootprintOrder) {
+    const BrushCase& c = GetParam();
+    const std::vector<uint8_t> mask = Lock();
+    const AreaLock lock = c.locked ? AreaLock{mask} : AreaLock{};
+    const ByteColor color{30, 200, 90, 255};
+    Picture actual = Canvas();
+    CountingRandom bulk;
+    DrawMagicDab(actual.View(), lock, c.dab, color, bulk);
+    Picture expected = Canvas();
+    CountingRandom single;
+    const MarkerWeights weights = MarkerWeights::For(color);
+    ForEachDabPixel(expected.View(), lock, c.dab, [&](size_t i, int, int) {
+        if (single.Range(0, 2) == 1) {
+            MarkerBlend(expected.bytes.data() + i, color, weights);
+        } else {
+            CopyColor(expected.bytes.data() + i, color);
+        }
+    });
+    EXPECT_TRUE(SamePicture(actual, expected));
+    EXPECT_EQ(bulk.Range(0, 1000000), single.Range(0, 1000000)); // as many draws taken
+}
+
+TEST_P(BrushAgainstOnePixelAtATime, PatternCopiesEachPixelsOwnTexel) {
+    const BrushCase& c = GetParam();
+    const std::vector<uint8_t> mask = Lock();
+    const AreaLock lock = c.locked ? AreaLock{mask} : AreaLock{};
+    std::vector<uint8_t> texels(size_t{5} * 3 * 4);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = static_cast<uint8_t>(i * 11 + 1);
+    }
+    for (const PatternView pattern :
+         {PatternView::FromColumns(texels, 5, 3), PatternView::FromColumns(texels, 3, 5),
+          PatternView::FromColumns(std::span(texels).first(36), 3, 3)}) {
+        Picture actual = Canvas();
+        DrawPatternDab(actual.View(), lock, c.dab, pattern);
+        Picture expected = Canvas();
+        ForEachDabPixel(expected.View(), lock, c.dab, [&](size_t i, int px, int py) {
+            CopyTexel(expected.bytes.data() + i, pattern, px, py);
+        });
+        EXPECT_TRUE(SamePicture(actual, expected)) << "pattern " << pattern.Width() << " wide";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dabs, BrushAgainstOnePixelAtATime,
+                         ::testing::Values(BrushCase{"Whole", {22, 18, 9}, false},
+                                           BrushCase{"WholeLocked", {22, 18, 9}, true},
+                                           BrushCase{"CutByTheLeftAndBottom", {2, 1, 13}, true},
+                                           BrushCase{"CutByTheRightAndTop", {299, 36, 6}, false},
+                                           BrushCase{"RowsLongerThanAPiece", {150, 18, 140}, false},
+                                           BrushCase{"RowsLongerThanAPieceLocked", {150, 18, 140}, true},
+                                           BrushCase{"OffTheCanvas", {-30, 10, 8}, true},
+                                           BrushCase{"OnePixel", {5, 5, 1}, false}),
+                         [](const auto& p) { return p.param.name; });
+
 // An 8 x 8 pattern, column by column, whose texel (u, v) is (16u, 16v, 7, 200).
 std::vector<uint8_t> NumberedPattern(int size) {
     std::vector<uint8_t> bytes;
