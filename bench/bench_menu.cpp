@@ -417,7 +417,7 @@ long PeakKib() {
     std::string line;
     while (std::getline(status, line)) {
         if (line.starts_with("VmHWM:")) {
-            return std::atol(line.c_str() + 6);
+            return std::strtol(line.c_str() + 6, nullptr, 10);
         }
     }
     return 0;
@@ -497,7 +497,7 @@ BENCHMARK(BM_MenuPeakMemory)
 
 int main(int argc, char** argv) {
     if (argc == 5 && argv[1] == quillory::kPeakChild) {
-        return quillory::RunPeakChild(argv[2], std::atoi(argv[3]), argv[4]);
+        return quillory::RunPeakChild(argv[2], static_cast<int>(std::strtol(argv[3], nullptr, 10)), argv[4]);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

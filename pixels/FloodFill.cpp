@@ -10,9 +10,7 @@ namespace quillory {
 
 namespace {
 
-constexpr int kBlockPixels = 128;            // FloodFill::kBlockPixels, where this file's helpers can see it
 constexpr uint8_t kClosed = 0;               // FloodFill::kClosed
-constexpr uint8_t kOpen = 1;                 // FloodFill::kOpen
 constexpr ByteColor kInsideSlot{1, 0, 0, 0}; // a lock-mask slot of a region pixel
 
 // The first pixel of row[x, end) that is not open, or `end`.

@@ -32,8 +32,9 @@ public:
           deferredEnd_(fill.deferredEnd_.data()), width_(fill.width_), height_(fill.height_),
           blocksPerRow_(static_cast<size_t>(fill.blocksPerRow_)) {
         fill.pending_.resize(std::max<size_t>(fill.pending_.size(), kFirstDepth));
-        stack_ = fill.pending_.data();
-        capacity_ = fill.pending_.size();
+        // Taken after the resize: the stack's storage is only final once it has its first depth.
+        stack_ = fill.pending_.data();    // NOLINT(cppcoreguidelines-prefer-member-initializer)
+        capacity_ = fill.pending_.size(); // NOLINT(cppcoreguidelines-prefer-member-initializer)
     }
 
     // Takes the seed's run and everything reached from it; returns the pixels taken.

@@ -2,9 +2,10 @@
 # Builds the benchmarks and runs every bench_* program, then prints one table: each figure beside
 # the reference measured in the same run, their ratio, and the goal of bench/goals.txt when the
 # figure has one. Every row is the median of QUILLORY_BENCH_REPETITIONS runs (default 5).
-#   scripts/bench.sh [PROGRAM_FILTER [BENCHMARK_FILTER]]
+#   scripts/bench.sh [--report] [PROGRAM_FILTER [BENCHMARK_FILTER]]
 # PROGRAM_FILTER is a grep pattern on the program names (bench_fill), BENCHMARK_FILTER goes to
-# --benchmark_filter. The JSON of each program stays in build/release/bench-results/.
+# --benchmark_filter. The JSON of each program stays in build/release/bench-results/; --report
+# prints the table of the last run again without running anything.
 # A benchmark takes part in the table when it reports the counters `figure`, `reference` and
 # `ratio`; bench/goals.txt rows are `benchmark | unit | goal on the ratio | what is compared`.
 # Exits 1 when a goal is missed, so the table can gate a change.
@@ -13,12 +14,19 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 quillory_install_missing
 quillory_install_missing jq
 root="$(quillory_root)"
+report_only=0
+if [ "${1:-}" = "--report" ]; then
+    report_only=1
+    shift
+fi
 program_filter="${1:-.}"
 benchmark_filter="${2:-.}"
 repetitions="${QUILLORY_BENCH_REPETITIONS:-5}"
 
-quillory_build release -DQUILLORY_BENCH=ON >&2
 results="$root/build/release/bench-results"
+if [ "$report_only" = "0" ]; then
+    quillory_build release -DQUILLORY_BENCH=ON >&2
+fi
 mkdir -p "$results"
 
 programs=()
@@ -32,6 +40,9 @@ if [ ${#programs[@]} -eq 0 ]; then
 fi
 
 for program in "${programs[@]}"; do
+    if [ "$report_only" = "1" ]; then
+        break
+    fi
     name="$(basename "$program")"
     echo "running $name" >&2
     # Benchmarks that write files use this folder; it is emptied for every program.
@@ -53,7 +64,8 @@ printf '| %s | %s | %s | %s | %s | %s | %s |\n' benchmark figure reference ratio
 printf '|---|---:|---:|---:|---|---|---|\n'
 for program in "${programs[@]}"; do
     name="$(basename "$program")"
-    while IFS=$'\t' read -r bench figure reference ratio unit goal what met; do
+    # Fields split by the unit separator: a tab would let an empty unit vanish.
+    while IFS=$'\x1f' read -r bench figure reference ratio unit goal what met; do
         printf '| %s | %s %s | %s %s | %s | %s | %s | %s |\n' \
             "$bench" "$figure" "$unit" "$reference" "$unit" "$ratio" "$goal" "$met" "$what"
         if [ "$met" = "no" ]; then
@@ -71,10 +83,10 @@ for program in "${programs[@]}"; do
         .benchmarks[]
         | select(.aggregate_name == "median" and .figure != null and .reference != null and .ratio != null)
         | (.run_name) as $bench
-        | ($goals[$bench] // {unit: "", goal: "-", what: ""}) as $g
+        | ($goals[$bench] // {unit: "", goal: "-", what: "(no goal)"}) as $g
         | [$bench, (.figure | fmt), (.reference | fmt), (.ratio | fmt), $g.unit, $g.goal, $g.what,
            (if $g.goal == "-" then "-" else met(.ratio; $g.goal) end)]
-        | @tsv' "$results/$name.json")
+        | join("\u001f")' "$results/$name.json")
 done
 
 # A goal whose benchmark did not run (a renamed benchmark, a missing renderer) is said, not hidden.
