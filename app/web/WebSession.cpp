@@ -26,12 +26,15 @@ constexpr double kMaxFrameSeconds = 0.1;
 std::unique_ptr<PreferenceBacking> PageStore(Compressor& compressor, Log& log, bool stored) {
     auto file = std::make_unique<SqlitePreferenceFile>(WebSession::kDataFolder, compressor, &log);
     SqlitePreferenceFile* database = file.get();
-    return std::make_unique<SyncedBacking>(std::move(file), [database, stored] {
-        database->Checkpoint();
-        if (stored) {
-            PageStorage::Sync();
-        }
-    });
+    return std::make_unique<SyncedBacking>(
+        std::move(file),
+        [database, stored] {
+            database->Checkpoint();
+            if (stored) {
+                PageStorage::Sync();
+            }
+        },
+        [stored] { return stored && PageStorage::Lasting(); });
 }
 
 EngineConfig ConfigFor(PageSize size) {
@@ -118,6 +121,7 @@ void WebSession::Frame(double seconds) {
     engine_.RunFrame(pointer, touches, std::min(seconds, kMaxFrameSeconds), window_->Drawer());
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
     page::PublishFrame(engine_.FrameCount(), took.count());
+    page::PublishKeeping(preferences_.Keeping());
     if (app_.TakeQuitAsked()) {
         StoreNow();
     }

@@ -14,6 +14,8 @@ struct StorageState {
     bool leaving = false; // inside SyncBeforeLeaving: write-backs wait for its own write
     std::function<void(bool)> loaded;
     uint64_t syncs = 0;
+    bool read = false; // the folder came in from IndexedDB
+    bool lastWriteFailed = false;
 };
 
 StorageState& State() {
@@ -25,6 +27,13 @@ StorageState& State() {
 // clang-format off
 EM_JS(void, MountAndLoad, (const char* folder), {
     const path = UTF8ToString(folder);
+    // Without IndexedDB (a private window, storage switched off) IDBFS would abort the app: the
+    // folder then stays in memory, for this visit.
+    if (!(window.indexedDB || window.webkitIndexedDB)) {
+        FS.mkdirTree(path);
+        _quillory_storage_loaded(0);
+        return;
+    }
     try {
         FS.mkdirTree(path);
         FS.mount(IDBFS, {}, path);
@@ -48,7 +57,11 @@ EM_JS(void, WriteBack, (), {
         storage.again = false;
         FS.syncfs(false, function(error) {
             storage.busy = false;
-            if (!error) _quillory_storage_synced();
+            if (error) {
+                _quillory_storage_failed();
+            } else {
+                _quillory_storage_synced();
+            }
             if (storage.again) write();
         });
     };
@@ -108,15 +121,25 @@ uint64_t PageStorage::SyncCount() {
     return State().syncs;
 }
 
+bool PageStorage::Lasting() {
+    return State().read && !State().lastWriteFailed;
+}
+
 } // namespace quillory
 
-// Called by the page's IndexedDB code (MountAndLoad, WriteBack).
+// Called by the page's IndexedDB code (MountAndLoad, WriteBack, WriteBeforeLeaving).
 extern "C" EMSCRIPTEN_KEEPALIVE void quillory_storage_loaded(int ok) {
+    quillory::State().read = ok != 0;
     if (auto loaded = std::exchange(quillory::State().loaded, nullptr)) {
         loaded(ok != 0);
     }
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quillory_storage_synced() {
+    quillory::State().lastWriteFailed = false;
     quillory::page::PublishSynced(++quillory::State().syncs);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quillory_storage_failed() {
+    quillory::State().lastWriteFailed = true;
 }

@@ -28,6 +28,9 @@ public:
 
     // Writes that have reached IndexedDB.
     static uint64_t SyncCount();
+    // Whether what is written lasts beyond this visit: the folder was read in from IndexedDB and
+    // the last write-back did not fail (a full quota, storage taken away).
+    static bool Lasting();
 };
 
 } // namespace quillory

@@ -33,7 +33,7 @@ EM_BOOL OnVisibility(int /*eventType*/, const EmscriptenVisibilityChangeEvent* e
 // The hook is made once, with getters only, so a page script can read it but not change it.
 EM_JS(void, MakeHook, (), {
     if (Module.quilloryState) return;
-    const state = { frames: 0, ready: false, synced: 0, frameMs: 0, firstFrameMs: 0 };
+    const state = { frames: 0, ready: false, synced: 0, frameMs: 0, firstFrameMs: 0, keeping: true };
     Module.quilloryState = state;
     window.quillory = Object.freeze({
         get frames() { return state.frames; },
@@ -41,6 +41,7 @@ EM_JS(void, MakeHook, (), {
         get synced() { return state.synced; },
         get frameMs() { return state.frameMs; },
         get firstFrameMs() { return state.firstFrameMs; },
+        get keeping() { return state.keeping; },
     });
     window.addEventListener("pagehide", function() { _quillory_page_hidden(); });
 });
@@ -52,6 +53,7 @@ EM_JS(void, SetHookValue, (int which, double value), {
     if (which === 1) state.ready = value !== 0;
     if (which === 2) state.synced = value;
     if (which === 3) state.frameMs = value;
+    if (which === 4) state.keeping = value !== 0;
     if (which === 0 && value === 1) state.firstFrameMs = performance.now();
 });
 
@@ -122,6 +124,10 @@ void PublishFrame(uint64_t frames, double milliseconds) {
 void PublishSynced(uint64_t syncs) {
     MakeHook();
     SetHookValue(2, static_cast<double>(syncs));
+}
+
+void PublishKeeping(bool keeping) {
+    SetHookValue(4, keeping ? 1.0 : 0.0);
 }
 
 void AskToKeepStorage() {

@@ -34,6 +34,9 @@ void PublishReady();
 void PublishFrame(uint64_t frames, double milliseconds);
 // window.quillory.synced: how many times the store reached IndexedDB.
 void PublishSynced(uint64_t syncs);
+// window.quillory.keeping: whether the pictures are being kept beyond this visit (the storage
+// warning shows when not).
+void PublishKeeping(bool keeping);
 
 // Asks the browser not to evict the page's storage (navigator.storage.persist), once a run.
 void AskToKeepStorage();

@@ -114,8 +114,25 @@ export const kCases = [
       const painted = await boardWithStroke(t, app);
       await sleep(kQuietForAutosaveMs);
       await app.waitForSync(synced);
+      expect((await app.hook())?.keeping === true, 'a page with storage says its pictures are not kept');
       await app.reload();
       await expectStrokeKept(app, painted);
+    },
+  },
+  {
+    // A browser that refuses the page its storage (a private window, storage switched off):
+    // the pictures last only this visit, and the app says so with its storage warning.
+    name: 'a page without storage says its pictures are not kept',
+    // The app's own line for a picture it could not store; any other error still counts.
+    expectedConsoleError: /^quillory: the picture '[A-Za-z]+[0-9]+' could not be written to storage yet$/,
+    async run(t) {
+      await t.context.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+      });
+      const app = await t.open();
+      await boardWithStroke(t, app);
+      await sleep(kQuietForAutosaveMs);
+      expect((await app.hook())?.keeping === false, 'the hook says the pictures are kept');
     },
   },
   {

@@ -47,12 +47,13 @@ class Watch {
     this.errors = [];
     this.foreign = [];
     this.current = '';
+    this.expected = null; // the console errors the current case provokes on purpose
   }
 
   attach(context) {
     context.on('page', (page) => {
       page.on('console', (message) => {
-        if (message.type() === 'error') {
+        if (message.type() === 'error' && !(this.expected && this.expected.test(message.text()))) {
           this.errors.push(`${this.current}: ${message.text()}`);
         }
       });
@@ -76,9 +77,10 @@ async function runCase(browser, testCase, env) {
     viewport: { width: kWidth, height: kHeight }, deviceScaleFactor: 1, hasTouch: true,
   });
   env.watch.current = testCase.name;
+  env.watch.expected = testCase.expectedConsoleError ?? null;
   env.watch.attach(context);
   const t = {
-    root, site, server: env.server,
+    root, site, server: env.server, context,
     open: (origin = env.origin) => AppPage.open(context, origin, env.layout),
     watchOrigin: (origin) => env.watch.origins.add(origin),
   };

@@ -50,7 +50,12 @@ export class AppPage {
   async hook() {
     return this.page.evaluate(() => {
       const hook = window.quillory;
-      return hook ? { ready: Boolean(hook.ready), frames: Number(hook.frames), synced: Number(hook.synced) } : null;
+      return hook
+        ? {
+            ready: Boolean(hook.ready), frames: Number(hook.frames), synced: Number(hook.synced),
+            keeping: hook.keeping !== false,
+          }
+        : null;
     });
   }
 
