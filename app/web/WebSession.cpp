@@ -121,7 +121,10 @@ void WebSession::Frame(double seconds) {
     engine_.RunFrame(pointer, touches, std::min(seconds, kMaxFrameSeconds), window_->Drawer());
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
     page::PublishFrame(engine_.FrameCount(), took.count());
-    page::PublishKeeping(preferences_.Keeping());
+    if (const bool keeping = preferences_.Keeping(); keeping != publishedKeeping_) {
+        publishedKeeping_ = keeping;
+        page::PublishKeeping(keeping);
+    }
     if (app_.TakeQuitAsked()) {
         StoreNow();
     }

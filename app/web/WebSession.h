@@ -74,6 +74,7 @@ private:
     std::unique_ptr<SdlWindow> window_;
     PageSize page_;
     bool stored_;
+    bool publishedKeeping_ = true; // what the page's hook says: it starts out true
 };
 
 } // namespace quillory

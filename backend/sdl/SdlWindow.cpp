@@ -75,17 +75,8 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::MeasurePixels() {
     SDL_GetWindowSize(window_, &pixels_.windowWidth, &pixels_.windowHeight);
-    // With a texture bound as the target SDL reports the texture's size, not the window's, and a
-    // window resized from outside would keep its old size: any target is set aside to measure.
-    SDL_Texture* bound = SDL_GetRenderTarget(renderer_);
-    if (bound != nullptr) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-    }
     const int measured =
         SDL_GetRendererOutputSize(renderer_, &pixels_.drawableWidth, &pixels_.drawableHeight);
-    if (bound != nullptr) {
-        SDL_SetRenderTarget(renderer_, bound);
-    }
     if (measured != 0) {
         pixels_.drawableWidth = pixels_.windowWidth;
         pixels_.drawableHeight = pixels_.windowHeight;
