@@ -12,7 +12,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 quillory_install_missing
-quillory_install_missing jq
+# OpenCV's core and imgproc give the fill benchmarks their second reference.
+quillory_install_missing jq libopencv-imgproc-dev
 root="$(quillory_root)"
 report_only=0
 if [ "${1:-}" = "--report" ]; then
