@@ -233,8 +233,10 @@ struct BenchWindow {
         : window(SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_SHOWN)),
           renderer(window != nullptr ? SDL_CreateRenderer(window, -1, flags) : nullptr) {
         SDL_RendererInfo info{};
-        if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
-            accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0 && !SoftwareGl(info);
+        if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+            (info.flags & SDL_RENDERER_ACCELERATED) != 0) {
+            softwareGl = SoftwareGl(info);
+            accelerated = !softwareGl;
         }
     }
     // An OpenGL renderer on Mesa's software rasteriser calls itself accelerated but is not a GPU.
@@ -263,7 +265,8 @@ struct BenchWindow {
     BenchWindow& operator=(BenchWindow&&) = delete;
     SDL_Window* window;
     SDL_Renderer* renderer;
-    bool accelerated = false;
+    bool accelerated = false; // a GPU's
+    bool softwareGl = false;  // OpenGL drawn by the CPU
 };
 
 // Args: the window's width and height; the frame is drawn and presented.
@@ -299,7 +302,17 @@ void RegisterWindowBenchmarks() {
         ->Args({1280, 720})
         ->Args({1920, 1080})
         ->ArgNames({"w", "h"});
-    if (!BenchWindow(64, 64, SDL_RENDERER_ACCELERATED).accelerated) {
+    const BenchWindow probe(64, 64, SDL_RENDERER_ACCELERATED);
+    if (probe.softwareGl) {
+        // The accelerated path (changed rows sent to a texture, the texture presented) with the GPU's
+        // work done by Mesa on the CPU: the GPU figure is at most this, less the rasteriser's copy.
+        benchmark::RegisterBenchmark(
+            "BM_BoardDragFrameWindow/gl_software",
+            [](benchmark::State& state) { WindowDragFrame(state, SDL_RENDERER_ACCELERATED); })
+            ->Args({1280, 720})
+            ->ArgNames({"w", "h"});
+    }
+    if (!probe.accelerated) {
         std::fprintf(stderr, "bench_drawer: SDL offers no GPU renderer here: GPU benchmark skipped\n");
         return;
     }
