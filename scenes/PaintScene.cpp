@@ -252,7 +252,7 @@ private:
                              {canvas.x + canvas.width - margin, canvas.y + canvas.height - margin},
                              {l.Button(), l.Button()}};
         };
-        board_.fitButton = &Kept(ui_.Button("FitButton", root_, {}, ui_.Picture("icons/back.png"),
+        board_.fitButton = &Kept(ui_.Button("FitButton", root_, {}, ui_.Picture("icons/fit.png"),
                                             Clicked([board = &board_] { board->OnFitButtonClicked(); })),
                                  fitCorner);
         board_.fitButton->Owner().SetActive(false);
