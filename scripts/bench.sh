@@ -8,12 +8,19 @@
 # prints the table of the last run again without running anything.
 # A benchmark takes part in the table when it reports the counters `figure`, `reference` and
 # `ratio`; bench/goals.txt rows are `benchmark | unit | goal on the ratio | what is compared`.
+# Without a display the programs run under xvfb-run, so the window benchmarks take part.
 # Exits 1 when a goal is missed, so the table can gate a change.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 quillory_install_missing
 # OpenCV's core and imgproc give the fill benchmarks their second reference.
 quillory_install_missing jq libopencv-imgproc-dev
+# The drawing benchmarks open real windows; without a display they get a virtual one.
+display=()
+if [ -z "${DISPLAY:-}" ] && [ "${1:-}" != "--report" ]; then
+    quillory_install_missing xvfb xauth
+    display=(xvfb-run -a -s "-screen 0 1920x1080x24")
+fi
 root="$(quillory_root)"
 report_only=0
 if [ "${1:-}" = "--report" ]; then
@@ -48,7 +55,7 @@ for program in "${programs[@]}"; do
     echo "running $name" >&2
     # Benchmarks that write files use this folder; it is emptied for every program.
     scratch="$(mktemp -d)"
-    QUILLORY_BENCH_DIR="$scratch" "$program" --benchmark_filter="$benchmark_filter" \
+    QUILLORY_BENCH_DIR="$scratch" "${display[@]}" "$program" --benchmark_filter="$benchmark_filter" \
         --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
         --benchmark_format=json --benchmark_out_format=json \
         --benchmark_out="$results/$name.json" >/dev/null
