@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <span>
 
 #include "pixels/PixelWrites.h"
 
@@ -9,13 +11,14 @@ namespace quillory {
 
 namespace {
 
-// Calls visit(stampIndex, canvasIndex) for each stamp pixel with a non-zero alpha, row by row
-// from r = 0 and left to right. At the brush sizes in use every stamp lands whole on the canvas;
-// a stamp wider than the canvas or taller than all but one row would not, and the placement
-// alone would then write outside it, so its pixels that fall off the canvas are clipped.
+// Calls visit(stampIndex, canvasIndex, count) for each row of the stamp that lands on the canvas,
+// from r = 0: `count` pixels from those two indices on. At the brush sizes in use every stamp lands
+// whole on the canvas; a stamp wider than the canvas or taller than all but one row would not, and
+// the placement alone would then write outside it, so its pixels that fall off the canvas are
+// clipped.
 template <typename Visit>
-void ForEachStampPixel(const PictureView& canvas, const ConstPictureView& stamp, int px, int py,
-                       Visit&& visit) {
+void ForEachStampRow(const PictureView& canvas, const ConstPictureView& stamp, int px, int py,
+                     Visit&& visit) {
     if (stamp.height < 1) {
         return;
     }
@@ -26,15 +29,27 @@ void ForEachStampPixel(const PictureView& canvas, const ConstPictureView& stamp,
     const int rowEnd = std::min(stamp.height, canvas.height - origin.y);
     const int columnBegin = std::max(0, -origin.x);
     const int columnEnd = std::min(stamp.width, canvas.width - origin.x);
+    if (columnBegin >= columnEnd) {
+        return;
+    }
     for (int r = rowBegin; r < rowEnd; ++r) {
-        size_t s = stamp.Index(columnBegin, r);
-        size_t i = canvas.Index(origin.x + columnBegin, origin.y + r);
-        for (int c = columnBegin; c < columnEnd; ++c, s += 4, i += 4) {
+        visit(stamp.Index(columnBegin, r), canvas.Index(origin.x + columnBegin, origin.y + r),
+              columnEnd - columnBegin);
+    }
+}
+
+// Calls visit(stampIndex, canvasIndex) for each stamp pixel with a non-zero alpha, row by row
+// from r = 0 and left to right.
+template <typename Visit>
+void ForEachStampPixel(const PictureView& canvas, const ConstPictureView& stamp, int px, int py,
+                       Visit&& visit) {
+    ForEachStampRow(canvas, stamp, px, py, [&](size_t s, size_t i, int count) {
+        for (int c = 0; c < count; ++c, s += 4, i += 4) {
             if (stamp.bytes[s + 3] != 0) {
                 visit(s, i);
             }
         }
-    }
+    });
 }
 
 } // namespace
@@ -60,18 +75,32 @@ void DrawStickerStamp(const PictureView& canvas, const ConstPictureView& stamp, 
                       [&](size_t s, size_t i) { std::copy_n(stamp.bytes.data() + s, 4, canvas.Pixel(i)); });
 }
 
+// One draw per painted pixel in stamp order, as a call per pixel would make them, but asked for a
+// run of a row at a time.
 void DrawSprayStamp(const PictureView& canvas, AreaLock lock, const ConstPictureView& stamp, int px, int py,
                     ByteColor paint, RandomSource& random) {
+    constexpr int kRunPixels = 256;
     const MarkerWeights weights = MarkerWeights::For(paint);
     const ByteColor opaque{paint.r, paint.g, paint.b, 255};
-    ForEachStampPixel(canvas, stamp, px, py, [&](size_t, size_t i) {
-        if (!lock.Allows(i)) {
-            return;
-        }
-        if (random.Range(0, 2) == 1) {
-            MarkerBlend(canvas.Pixel(i), paint, weights);
-        } else {
-            CopyColor(canvas.Pixel(i), opaque);
+    ForEachStampRow(canvas, stamp, px, py, [&](size_t s, size_t i, int count) {
+        for (int done = 0; done < count;) {
+            const int run = std::min(count - done, kRunPixels);
+            size_t painted[kRunPixels];
+            size_t found = 0;
+            for (int c = 0; c < run; ++c, s += 4, i += 4) {
+                painted[found] = i;
+                found += stamp.bytes[s + 3] != 0 && lock.Allows(i) ? 1 : 0;
+            }
+            uint8_t draws[kRunPixels];
+            random.FlipCoins(std::span<uint8_t>(draws, found));
+            for (size_t k = 0; k < found; ++k) {
+                if (draws[k] == 1) {
+                    MarkerBlend(canvas.Pixel(painted[k]), paint, weights);
+                } else {
+                    CopyColor(canvas.Pixel(painted[k]), opaque);
+                }
+            }
+            done += run;
         }
     });
 }

@@ -165,6 +165,22 @@ TEST(Spray, PaintsInsideTheLockOnlyWithOneDrawPerPaintedPixel) {
     EXPECT_EQ(Describe(canvas.At(3, 3)), blended);
 }
 
+// The draws of a wide row are asked for a run at a time: past a run's end they go on in order.
+TEST(Spray, AWideRowTakesItsDrawsInOrderAcrossRuns) {
+    constexpr int kWidth = 600;
+    Picture canvas = Flat(kWidth, 4, kSheet);
+    const std::vector<uint8_t> shape(size_t{kWidth} * 4, 255); // one opaque row
+    ScriptedRandom random({1, 0, 0});
+    DrawSprayStamp(canvas.View(), {}, {shape, kWidth, 1}, kWidth / 2, 2, {0, 0, 200, 255}, random);
+    EXPECT_EQ(random.requests.size(), size_t{kWidth});
+    const std::string blended = Describe(canvas.At(0, 1)); // draw 0 of the cycle is 1
+    const std::string copied = "(0, 0, 200, 255)";
+    EXPECT_NE(blended, copied);
+    for (const int x : {1, 254, 255, 256, 257, 511, 512, 513, 599}) {
+        EXPECT_EQ(Describe(canvas.At(x, 1)), x % 3 == 0 ? blended : copied) << "x " << x;
+    }
+}
+
 TEST(Stamp, WithNoRowsStampsNothing) {
     Picture canvas = Flat(4, 4, kSheet);
     const Picture before = canvas;
