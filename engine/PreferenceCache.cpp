@@ -2,7 +2,18 @@
 
 namespace quillory {
 
-PreferenceCache::PreferenceCache(std::unique_ptr<PreferenceBacking> backing) : backing_(std::move(backing)) {
+namespace {
+
+// What a value costs to keep: a number, nothing worth counting.
+size_t TextBytes(const PreferenceValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr ? text->size() : 0;
+}
+
+} // namespace
+
+PreferenceCache::PreferenceCache(std::unique_ptr<PreferenceBacking> backing, size_t keptBytes)
+    : backing_(std::move(backing)), budget_(keptBytes) {
     PreferenceIndex index = backing_->Open();
     for (StoredKey& stored : index.keys) {
         entries_.insert_or_assign(std::move(stored.key), Entry{stored.kind, std::nullopt});
@@ -19,15 +30,35 @@ const PreferenceValue* PreferenceCache::Value(std::string_view key, PreferenceKi
     if (found == entries_.end() || found->second.kind != kind) {
         return nullptr;
     }
-    std::optional<PreferenceValue>& value = found->second.value;
-    if (!value) {
-        value = backing_->Read(key);
-        if (!value || KindOf(*value) != kind) {
+    Entry& entry = found->second;
+    entry.lastUse = ++uses_;
+    if (!entry.value) {
+        entry.value = backing_->Read(key);
+        if (!entry.value || KindOf(*entry.value) != kind) {
             entries_.erase(found);
             return nullptr;
         }
+        keptBytes_ += TextBytes(*entry.value);
+        LetGoPastBudget(key);
     }
-    return &*value;
+    return &*entry.value;
+}
+
+void PreferenceCache::LetGoPastBudget(std::string_view keep) const {
+    while (keptBytes_ > budget_) {
+        Entry* oldest = nullptr;
+        for (auto& [key, entry] : entries_) {
+            if (entry.value && TextBytes(*entry.value) > 0 && key != keep && !changed_.contains(key) &&
+                (oldest == nullptr || entry.lastUse < oldest->lastUse)) {
+                oldest = &entry;
+            }
+        }
+        if (oldest == nullptr) {
+            return;
+        }
+        keptBytes_ -= TextBytes(*oldest->value);
+        oldest->value.reset();
+    }
 }
 
 int PreferenceCache::GetInt(std::string_view key, int fallback) const {
@@ -54,8 +85,12 @@ void PreferenceCache::Set(std::string_view key, PreferenceValue value) {
     if (const PreferenceValue* current = Value(key, KindOf(value)); current != nullptr && *current == value) {
         return;
     }
+    const auto found = entries_.find(key);
+    if (found != entries_.end() && found->second.value && !changed_.contains(key)) {
+        keptBytes_ -= TextBytes(*found->second.value); // held from now on as a change, not as a copy
+    }
     const PreferenceKind kind = KindOf(value);
-    entries_.insert_or_assign(std::string(key), Entry{kind, std::move(value)});
+    entries_.insert_or_assign(std::string(key), Entry{kind, std::move(value), ++uses_});
     changed_.emplace(key);
 }
 
@@ -70,7 +105,11 @@ bool PreferenceCache::Flush() {
     }
     keeping_ = backing_->Store(changes);
     if (keeping_) {
+        for (const PreferenceChange& change : changes) {
+            keptBytes_ += TextBytes(change.value); // storage has them now: they may be let go
+        }
         changed_.clear();
+        LetGoPastBudget({});
     }
     // With nothing to write, nothing was lost.
     return keeping_ || changes.empty();

@@ -36,6 +36,11 @@ public:
         for (const PreferenceChange& change : changes) {
             call.emplace(std::string(change.key), change.value);
         }
+        if (!failing) {
+            for (const auto& [key, value] : call) {
+                stored_.insert_or_assign(key, value);
+            }
+        }
         stores.push_back(std::move(call));
         return !failing;
     }
@@ -54,9 +59,10 @@ private:
 
 struct CacheUnderTest {
     explicit CacheUnderTest(std::map<std::string, PreferenceValue> stored,
-                            StorageAccess access = StorageAccess::Writable)
+                            StorageAccess access = StorageAccess::Writable,
+                            size_t keptBytes = PreferenceCache::kKeptBytes)
         : backing(new RecordingBacking(std::move(stored), access)),
-          cache(std::unique_ptr<PreferenceBacking>(backing)) {}
+          cache(std::unique_ptr<PreferenceBacking>(backing), keptBytes) {}
     RecordingBacking* backing; // owned by the cache
     PreferenceCache cache;
 };
@@ -170,6 +176,58 @@ TEST(PreferenceCache, StorageThatCannotBeWrittenAtStartIsTriedAgainAtEveryFlushE
     EXPECT_EQ(t.backing->stores.size(), 2U);
     EXPECT_TRUE(t.cache.Flush());
     EXPECT_EQ(t.backing->stores.size(), 2U) << "a healthy store is not called with nothing to write";
+}
+
+// Ten-byte texts under a budget of 25 bytes: two are kept, the third read lets go of the one used
+// least lately, and a text let go reads again from storage.
+TEST(PreferenceCache, PastItsBudgetTheTextUsedLeastLatelyIsLetGoAndReadAgainWhenAsked) {
+    CacheUnderTest t(
+        {{"A", std::string(10, 'a')}, {"B", std::string(10, 'b')}, {"C", std::string(10, 'c')}, {"Theme", 2}},
+        StorageAccess::Writable, 25);
+    EXPECT_EQ(t.cache.GetString("A"), std::string(10, 'a'));
+    EXPECT_EQ(t.cache.GetString("B"), std::string(10, 'b'));
+    EXPECT_EQ(t.cache.GetString("A"), std::string(10, 'a')); // A is now the later used
+    EXPECT_EQ(t.cache.GetInt("Theme"), 2);
+    EXPECT_EQ(t.cache.KeptBytes(), 20U);
+    EXPECT_EQ(t.cache.GetString("C"), std::string(10, 'c'));
+    EXPECT_EQ(t.cache.KeptBytes(), 20U);
+    EXPECT_EQ(t.backing->ReadsOf("A"), 1) << "A was used later than B and stays";
+    EXPECT_EQ(t.cache.GetString("B"), std::string(10, 'b'));
+    EXPECT_EQ(t.backing->ReadsOf("B"), 2) << "B was let go, so it is read again";
+    EXPECT_TRUE(t.cache.HasKey("B"));
+    EXPECT_EQ(t.cache.GetInt("Theme"), 2);
+    EXPECT_EQ(t.backing->ReadsOf("Theme"), 1) << "numbers are not let go";
+}
+
+// A change is the only copy until a flush succeeds, so the budget never lets it go; once storage
+// has it, it is held like a text read from storage.
+TEST(PreferenceCache, AChangeIsNeverLetGoUntilAFlushHasStoredIt) {
+    CacheUnderTest t({{"B", std::string(10, 'b')}}, StorageAccess::Writable, 15);
+    t.cache.SetString("A", std::string(20, 'x')); // over the budget alone
+    EXPECT_EQ(t.cache.GetString("B"), std::string(10, 'b'));
+    t.backing->failing = true;
+    EXPECT_FALSE(t.cache.Flush());
+    EXPECT_EQ(t.cache.GetString("A"), std::string(20, 'x'));
+    EXPECT_EQ(t.backing->ReadsOf("A"), 0) << "a change is held, not read";
+    t.backing->failing = false;
+    ASSERT_TRUE(t.cache.Flush());
+    EXPECT_LE(t.cache.KeptBytes(), 15U);
+    EXPECT_EQ(t.cache.GetString("A"), std::string(20, 'x')) << "let go after the flush, read back as stored";
+    EXPECT_EQ(t.cache.GetString("B"), std::string(10, 'b'));
+    EXPECT_EQ(t.cache.PendingChanges(), 0U);
+}
+
+// A text read, then changed, is counted once: as a change while it waits, as kept once stored.
+TEST(PreferenceCache, AChangedTextIsNoLongerCountedAsKeptUntilItIsStored) {
+    CacheUnderTest t({{"A", std::string(10, 'a')}});
+    EXPECT_EQ(t.cache.GetString("A"), std::string(10, 'a'));
+    EXPECT_EQ(t.cache.KeptBytes(), 10U);
+    t.cache.SetString("A", std::string(4, 'z'));
+    EXPECT_EQ(t.cache.KeptBytes(), 0U);
+    t.cache.SetString("A", std::string(6, 'y'));
+    EXPECT_EQ(t.cache.KeptBytes(), 0U);
+    ASSERT_TRUE(t.cache.Flush());
+    EXPECT_EQ(t.cache.KeptBytes(), 6U);
 }
 
 } // namespace
