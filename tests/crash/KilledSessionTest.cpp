@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <sqlite3.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,17 +59,33 @@ std::string KeyOf(int lane, int picture) {
 // after Home so that it is still there when its kill comes.
 enum class Ending { AfterHome, BeforeHome, KeptGoing };
 
+// Where the board shows its canvas on the run's screen, in window pixels.
+struct CanvasPlace {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
 // Version `version` of a picture: one stroke of a colour and at a height of its own on top of the
-// previous version, so each version differs from the one before it. The screen is 320 x 180 over
-// the 1024 x 576 sheet. The canvas is dumped on the frame after the stroke, before any save can
-// take it; `wait 150` lets the autosave, 2 s of game time after the stroke, happen before Home.
-std::string PaintScript(const std::string& key, int version, Ending ending) {
-    const int y = 25 + version * 11 % 130;
-    const int x = 40 + version * 17 % 60;
+// previous version, so each version differs from the one before it. The strokes lie inside the
+// canvas as the layout places it on the 320 x 180 screen, over the 1024 x 576 sheet. The canvas is
+// dumped on the frame after the stroke, before any save can take it; `wait 150` lets the
+// autosave, 2 s of game time after the stroke, happen before Home.
+std::string PaintScript(const std::string& key, int version, Ending ending, const CanvasPlace& canvas) {
+    // Palette colours that show on the white sheet: a white stroke would leave the picture as it
+    // was, and every later run would paint that same version again.
+    constexpr int kColours[] = {0, 1, 3, 5}; // red, orange, yellow, green
+    const auto at = [](double from, double size, double share) {
+        return std::to_string(from + size * share);
+    };
+    const double across = 0.1 + 0.3 * double(version * 17 % 60) / 60.0; // the stroke's left end
+    const double down = 0.1 + 0.75 * double(version * 11 % 130) / 130.0;
     std::string script = "open-board " + key + " -1\nwait 1\nclick ColorButton" +
-                         std::to_string(version % 4) + "\ndrag " + std::to_string(x) + " " +
-                         std::to_string(y) + " " + std::to_string(x + 180) + " " + std::to_string(y + 7) +
-                         " 8\ncanvas " + kDump + "\nwait 150\n";
+                         std::to_string(kColours[version % 4]) + "\ndrag " +
+                         at(canvas.x, canvas.width, across) + " " + at(canvas.y, canvas.height, down) + " " +
+                         at(canvas.x, canvas.width, across + 0.5) + " " +
+                         at(canvas.y, canvas.height, down + 0.05) + " 8\ncanvas " + kDump + "\nwait 150\n";
     if (ending != Ending::BeforeHome) {
         script += "click HomeButton\nwait 2\n";
     }
@@ -186,6 +203,25 @@ ProcessResult RunScript(const TempFolder& folder, const std::string& script, std
     return RunProgram(launch, Bounds{{}, killAt});
 }
 
+// The canvas's place on the screen, from a run that only opens the board and asks for it.
+std::optional<CanvasPlace> LocateCanvas(const TempFolder& folder) {
+    const ProcessResult result = RunScript(folder, "open-board CrashProbe -1\nwait 1\nlocate canvas\n", {});
+    std::istringstream out(result.out);
+    std::string line;
+    while (std::getline(out, line)) {
+        std::istringstream words(line);
+        std::string command;
+        std::string name;
+        CanvasPlace place;
+        if (words >> command >> name >> place.x >> place.y >> place.width >> place.height &&
+            command == "locate" && name == "canvas") {
+            return place;
+        }
+    }
+    ADD_FAILURE() << "no canvas place in the probe's output:\n" << result.out << result.err;
+    return std::nullopt;
+}
+
 struct Lane {
     std::string name;
     int lane = 0;
@@ -205,6 +241,10 @@ TEST_P(KilledSession, EveryPictureIsAWholeVersionAfterEveryKill) {
     const fs::path data = folder / "data";
     const fs::path scratch = folder / "check";
     const fs::path dump = folder / kDump;
+
+    const std::optional<CanvasPlace> canvas = LocateCanvas(folder);
+    ASSERT_TRUE(canvas);
+    fs::remove_all(data); // the probe's board left its own entries
 
     std::vector<Stored> pictures(kPictures); // what the store holds, as last read
     std::vector<int> versions(kPictures, 1); // the version each picture's next run paints
@@ -230,7 +270,7 @@ TEST_P(KilledSession, EveryPictureIsAWholeVersionAfterEveryKill) {
         fs::remove(dump);
         const std::string key = KeyOf(lane, picture);
         const ProcessResult result =
-            RunScript(folder, PaintScript(key, versions[size_t(picture)], ending), killAt);
+            RunScript(folder, PaintScript(key, versions[size_t(picture)], ending, *canvas), killAt);
         const bool wasKilled = result.timedOut && result.status == -1;
         SCOPED_TRACE("run " + std::to_string(run) + " on " + key + " version " +
                      std::to_string(versions[size_t(picture)]) +
@@ -252,6 +292,9 @@ TEST_P(KilledSession, EveryPictureIsAWholeVersionAfterEveryKill) {
         }
         const Stored& before = pictures[size_t(picture)];
         const Stored& stored = now.pictures[size_t(picture)];
+        if (painted) {
+            ASSERT_NE(painted, before) << "the stroke left " << key << " as it was: a kill could not tell";
+        }
         const bool kept = stored == before;
         const bool saved = painted && stored == painted;
         ASSERT_TRUE(kept || saved) << key << " holds " << Describe(stored, before, painted)
