@@ -162,14 +162,21 @@ TEST_F(CommandLine, WithoutADisplayTheDemoRunsHeadlessAndSaysWhere) {
 }
 
 TEST_F(CommandLine, TwoRunsOfOneScriptGiveTheSameScreenshots) {
-    const std::string script = "open-board Repeat -1\nwait 1\ndrag 40 60 280 120 9\ntap 200 40\nwait 3\n"
-                               "screenshot shot.png\n";
+    // A stroke and a dab aimed inside the canvas: on the small screen the toolbars lie above it.
+    const std::string script =
+        LocateCanvas("320x180").Aimed("open-board Repeat -1\nwait 1\ncanvas blank.png\n"
+                                      "drag @100,500 @900,250 9\ncanvas stroke.png\n"
+                                      "tap @700,450\nwait 3\ncanvas dab.png\n"
+                                      "screenshot shot.png\n");
     for (const std::string run : {"first", "second"}) {
         std::filesystem::create_directories(PathOf(run));
         const ProcessResult result = RunScriptText(script, "320x180", run + "/data");
         ASSERT_EQ(result.status, 0) << Printed(result);
         std::filesystem::rename(PathOf("shot.png"), PathOf(run + "/shot.png"));
     }
+    const PngPicture stroke = ReadPicture("stroke.png");
+    EXPECT_NE(stroke.rgba, ReadPicture("blank.png").rgba) << "the stroke painted";
+    EXPECT_NE(ReadPicture("dab.png").rgba, stroke.rgba) << "the tap painted";
     // Relative paths are relative to the program's current folder: the test's own.
     EXPECT_EQ(ReadText(PathOf("first/shot.png")), ReadText(PathOf("second/shot.png")));
 }

@@ -2,6 +2,7 @@
 // program on it (headless unless told otherwise) and read back the pictures it wrote.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -67,6 +68,12 @@ protected:
 // The message every failed run should show: its status and what it printed.
 inline std::string Printed(const ProcessResult& result) {
     return "status " + std::to_string(result.status) + "\nstdout:\n" + result.out + "stderr:\n" + result.err;
+}
+
+// Whether every byte of the picture is 255: a blank sheet, or a stroke that painted nothing.
+inline bool AllWhite(const PngPicture& picture) {
+    return std::count(picture.rgba.begin(), picture.rgba.end(), 255) ==
+           static_cast<ptrdiff_t>(picture.rgba.size());
 }
 
 } // namespace quillory::e2e

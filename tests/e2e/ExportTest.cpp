@@ -21,8 +21,8 @@ canvas page3.png
 click HomeButton
 wait 3
 open-board PaintingList1 -1
-wait 2
-drag 100 100 600 400 10
+wait 30
+drag @100,480 @700,150 10
 canvas sheet1.png
 click HomeButton
 wait 3
@@ -38,8 +38,12 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 TEST_F(Export, WritesEveryStoredPictureWithTheCanvasPixelsAndThePageOverIt) {
-    const ProcessResult painted = RunScriptText(kSession, "1280x720");
+    // The sheet's stroke is aimed inside the canvas, and waits out the 0.3 s after the home button's
+    // tap in which the board takes a press for the second half of a double tap and paints nothing.
+    const ProcessResult painted = RunScriptText(LocateCanvas("1280x720").Aimed(kSession), "1280x720");
     ASSERT_EQ(painted.status, 0) << Printed(painted);
+    const PngPicture sheet = ReadPicture("sheet1.png");
+    EXPECT_FALSE(AllWhite(sheet)) << "the stroke painted the sheet";
     const ProcessResult exported = Run({"--data-dir", PathOf("data"), "--export", PathOf("backup/pictures")},
                                        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
     ASSERT_EQ(exported.status, 0) << Printed(exported);

@@ -32,11 +32,13 @@ TEST_F(ParentsFlow, PassGateWithNoCheckOpenIsAScriptMistake) {
 
 TEST_F(ParentsFlow, SaveAllPicturesWritesThePaintedPageIntoThePicturesFolder) {
     std::filesystem::create_directories(PathOf("home/Pictures"));
-    const std::string script = WriteScript("script.txt", R"(open-board ColoringList0 0
+    // The fill is aimed at the cat's head through where the canvas shows.
+    const std::string script =
+        WriteScript("script.txt", LocateCanvas("1280x720").Aimed(R"(open-board ColoringList0 0
 wait 2
 click BucketButton
 click ColorButton1
-tap 530 260
+tap @424,367
 canvas painted.png
 click HomeButton
 wait 45
@@ -45,13 +47,14 @@ click ParentsButton
 pass-gate
 click ParentsSaveButton
 wait 2
-)");
+)"));
     const ProcessResult result =
         Run({"--headless", "--size", "1280x720", "--data-dir", PathOf("data"), "--script", script},
             {{"HOME", PathOf("home")}, {"XDG_PICTURES_DIR", std::nullopt}});
     ASSERT_EQ(result.status, 0) << Printed(result);
     const PngPicture saved = ReadPicture("home/Pictures/Quillory/ColoringList0.png");
     const PngPicture painted = ReadPicture("painted.png");
+    EXPECT_FALSE(AllWhite(painted)) << "the fill painted the page";
     ASSERT_EQ(saved.rgba.size(), painted.rgba.size());
     PngPicture page;
     ASSERT_TRUE(ReadPng(std::string(QUILLORY_ASSETS_FOR_TESTS) + "/pages/page00.png", page));
