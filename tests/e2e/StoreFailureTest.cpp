@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -21,29 +22,30 @@ constexpr const char* kSize = "640x360";
 using testing::RawStoreFile;
 using testing::RepeatedByteFrame;
 
-// The screen is 640 x 360 over the 1024 x 576 page. The cat's head filled orange and saved.
+// The screen is 640 x 360 over the 1024 x 576 page; the scripts name canvas pixels (@COLUMN,ROW,
+// rows from the bottom), aimed where the canvas shows. The cat's head filled orange and saved.
 const std::string kPaint = R"(open-board ColoringList0 0
 wait 2
 click BucketButton
 click ColorButton1
-tap 265 130
+tap @424,367
 canvas painted.png
 click HomeButton
 wait 2
 )";
 
-// Sprayed over the whole page instead: noise that compresses to about 60 KB, more than the full
+// Sprayed over the whole page instead: noise that compresses to about 47 KB, more than the full
 // disk below has room for.
 const std::string kSprayPaint = R"(open-board ColoringList0 0
 wait 2
 click SprayButton
-drag 70 60 560 60 40
-drag 70 95 560 95 40
-drag 70 130 560 130 40
-drag 70 165 560 165 40
-drag 70 200 560 200 40
-drag 70 235 560 235 40
-drag 70 270 560 270 40
+drag @20,540 @1004,540 60
+drag @20,456 @1004,456 60
+drag @20,372 @1004,372 60
+drag @20,288 @1004,288 60
+drag @20,204 @1004,204 60
+drag @20,120 @1004,120 60
+drag @20,36 @1004,36 60
 canvas painted.png
 click HomeButton
 wait 2
@@ -51,15 +53,10 @@ wait 2
 
 const std::string kReopen = "open-board ColoringList0 0\nwait 2\n";
 
-// Fills the cat's body yellow and goes home, then shows that the sign is up: `click` fails on an
-// object that is not shown.
-const std::string kPaintMoreAndLookForTheSign = R"(click BucketButton
-click ColorButton3
-tap 265 250
-click HomeButton
-wait 2
-click StorageWarning
-)";
+// Fills the cat's belly yellow.
+const std::string kPaintMore = "click BucketButton\nclick ColorButton3\ntap @432,150\n";
+// Goes home, then shows that the sign is up: `click` fails on an object that is not shown.
+const std::string kLookForTheSign = "click HomeButton\nwait 2\nclick StorageWarning\n";
 
 const std::string kShowPicture = "open-board ColoringList0 0\nwait 1\ncanvas shown.png\n";
 
@@ -67,6 +64,13 @@ class StoreFailure : public E2eSession {
 protected:
     fs::path Data() const { return folder / "data"; }
     fs::path StoreFile() const { return Data() / "preferences.db"; }
+    // The script with its canvas pixels turned into window positions at kSize.
+    std::string Aimed(const std::string& script) {
+        if (!shown_) {
+            shown_ = LocateCanvas(kSize);
+        }
+        return shown_->Aimed(script);
+    }
 
     // The one line that names the pictures not stored.
     static std::string PicturesLine(const ProcessResult& result) {
@@ -100,9 +104,14 @@ protected:
     void ExpectTheStoredPictureUnchanged() {
         const ProcessResult later = RunScriptText(kShowPicture, kSize);
         ASSERT_EQ(later.status, 0) << Printed(later);
-        EXPECT_EQ(ReadPicture("shown.png").rgba, ReadPicture("painted.png").rgba);
+        const PngPicture painted = ReadPicture("painted.png");
+        EXPECT_FALSE(AllWhite(painted)) << "the first run painted nothing: a blank page proves no save";
+        EXPECT_EQ(ReadPicture("shown.png").rgba, painted.rgba);
         EXPECT_EQ(RawStoreFile(StoreFile().string()).Run("PRAGMA integrity_check"), "ok");
     }
+
+private:
+    std::optional<ShownCanvas> shown_;
 };
 
 TEST_F(StoreFailure, AHealthyStoreShowsNoSign) {
@@ -116,16 +125,18 @@ TEST_F(StoreFailure, AHealthyStoreShowsNoSign) {
 // "nobody", who owns neither: the store meets the same refusals (EACCES) as in a read-only folder
 // of its own user: SQLite opens the file read-only and cannot make the -shm index beside it.
 TEST_F(StoreFailure, AReadOnlyFolderShowsTheSavedPicturesAndTheSignAndExitsThree) {
-    ASSERT_EQ(RunScriptText(kPaint, kSize).status, 0);
+    ASSERT_EQ(RunScriptText(Aimed(kPaint), kSize).status, 0);
     const std::string before = ReadText(StoreFile().string());
     fs::permissions(folder.Path(), fs::perms::all); // where "nobody" writes the canvas
     fs::permissions(StoreFile(), fs::perms(0444));
     fs::permissions(Data(), fs::perms(0555));
-    const ProcessResult readOnly =
-        RunScriptText(kReopen + "canvas reopened.png\n" + kPaintMoreAndLookForTheSign, kSize, "data",
-                      {.otherUser = true, .fileSizeBytes = std::nullopt, .umask = std::nullopt});
+    const ProcessResult readOnly = RunScriptText(
+        Aimed(kReopen + "canvas reopened.png\n" + kPaintMore + "canvas more.png\n" + kLookForTheSign), kSize,
+        "data", {.otherUser = true, .fileSizeBytes = std::nullopt, .umask = std::nullopt});
     ExpectExitThreeNamingThePicture(readOnly);
     EXPECT_EQ(ReadPicture("reopened.png").rgba, ReadPicture("painted.png").rgba) << "the saved picture shows";
+    EXPECT_NE(ReadPicture("more.png").rgba, ReadPicture("reopened.png").rgba)
+        << "the fill changed the picture";
     EXPECT_EQ(ReadText(StoreFile().string()), before) << "the read-only store was written";
     fs::permissions(Data(), fs::perms(0700));
     fs::permissions(StoreFile(), fs::perms(0600));
@@ -136,13 +147,13 @@ TEST_F(StoreFailure, AReadOnlyFolderShowsTheSavedPicturesAndTheSignAndExitsThree
 // store opens for writing; the new picture's write-ahead log needs more, so its flush fails as on
 // a full disk. The run writes no picture file of its own.
 TEST_F(StoreFailure, AFullDiskShowsTheSignAndExitsThree) {
-    ASSERT_EQ(RunScriptText(kSprayPaint, kSize).status, 0);
+    ASSERT_EQ(RunScriptText(Aimed(kSprayPaint), kSize).status, 0);
     ASSERT_GT(std::stoi(RawStoreFile(StoreFile().string())
                             .Run("SELECT length(value) FROM preferences WHERE key = 'ColoringList0'")),
               36'000)
         << "the picture would fit in the room left, and its flush succeed";
     const ProcessResult full =
-        RunScriptText(kReopen + kPaintMoreAndLookForTheSign, kSize, "data",
+        RunScriptText(Aimed(kReopen + kPaintMore + kLookForTheSign), kSize, "data",
                       {.otherUser = false, .fileSizeBytes = 32 * 1024, .umask = std::nullopt});
     ExpectExitThreeNamingThePicture(full);
     ExpectTheStoredPictureUnchanged();
@@ -191,7 +202,7 @@ class StorePlace : public StoreFailure, public ::testing::WithParamInterface<Pla
 TEST_P(StorePlace, IsMovedAsideAndThePicturesGoToAFreshStore) {
     fs::create_directories(Data());
     GetParam().plant(Data());
-    const ProcessResult result = RunScriptText(kPaint, kSize);
+    const ProcessResult result = RunScriptText(Aimed(kPaint), kSize);
     ASSERT_EQ(result.status, 0) << Printed(result);
     const std::vector<fs::path> aside = SetAside();
     ASSERT_EQ(aside.size(), 1U) << Printed(result);
