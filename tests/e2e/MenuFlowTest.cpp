@@ -30,9 +30,10 @@ wait 40
 screenshot menu.png
 click ColoringMenuButton
 wait 20
-fling 900 330 650 330 6
+fling 1200 330 100 330 2
 wait 120
 screenshot flung.png
+locate ColoringTile3
 click ColoringTile3
 wait 3
 canvas opened.png
@@ -45,6 +46,10 @@ screenshot home.png
 )";
     const ProcessResult first = RunScriptText(session, "1280x720");
     ASSERT_EQ(first.status, 0) << Printed(first);
+    // `click` taps a tile wherever it is, even off the screen: the fling must have centred it.
+    const std::optional<Located> flung = FindLocated(first.out, "ColoringTile3");
+    ASSERT_TRUE(flung.has_value()) << first.out;
+    EXPECT_NEAR(flung->x + flung->width * 0.5, 640.0, 1.0) << "the fling glides to the fourth page";
     EXPECT_EQ(ReadPicture("opened.png").width, 1024) << "the tile opened the board on its page";
     EXPECT_EQ(RedInCentredTile(ReadPicture("flung.png")), 0) << "nothing painted yet";
     const int red = RedInCentredTile(ReadPicture("home.png"));
