@@ -71,11 +71,16 @@ TEST(Stamps, SprayKeepsToTheShapeAStickerCrossesTheLine) {
     spray.Board().OnSprayButtonClicked();
     spray.Board().OnChangeBrushSizeButtonClicked(2);
     spray.Tap(17.5f, 10.5f);
+    int sprayed = 0;
     for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            sprayed += spray.Pixel(x, y) == kWhitePixel ? 0 : 1;
+        }
         for (int x = 20; x < 40; ++x) {
             ASSERT_EQ(spray.Pixel(x, y), kWhitePixel) << "spray crossed the line at " << x << "," << y;
         }
     }
+    EXPECT_GT(sprayed, 0) << "the spray painted its own shape";
     BoardHarness sticker(BoardOptions::Outline(OutlineFromRows(Split())));
     sticker.Board().OnStickerButtonClicked();
     sticker.Board().OnChangeBrushSizeButtonClicked(0); // size 2: a 10 x 10 stamp

@@ -114,6 +114,10 @@ TEST(CapturePicture, TheFileIsByteForByteTheJpegOfTheFramesAreaInTwentyFourBits)
     services.routines->Start(h.Host(), ScreenshotManager::SaveForPaint(services, rect, "Same", "Album"));
     h.Idle(2);
     const RenderTarget frame = h.LastFrame();
+    // The stroke is in the frame: a plain white area would match whatever the encoder did to colour.
+    const uint8_t* onStroke = &frame.bytes[(size_t(32) * size_t(frame.width) + size_t(32)) * 4];
+    EXPECT_GT(onStroke[0], 200);
+    EXPECT_LT(onStroke[1], 80) << "the red stroke in the frame";
     Texture expected(70, 50, PixelFormat::Rgb8);
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 70; ++x) {

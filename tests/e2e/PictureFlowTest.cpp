@@ -4,6 +4,7 @@
 // canvas. Touches are aimed at canvas pixels (rows counted from the bottom) through where
 // `locate canvas` says the 1024 x 576 page shows in the 1280 x 720 window.
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "tests/e2e/E2eSession.h"
 
@@ -41,15 +42,20 @@ drag @240,335 @480,335 20
 click StickerButton
 click StickerChoice0
 tap @800,415
+canvas sticker.png
 click SprayButton
 drag @160,127 @256,95 10
+canvas spray.png
 click MarkerButton
 drag @688,127 @768,111 10
+canvas marker.png
 click MagicButton
 drag @608,455 @720,455 10
+canvas magic.png
 click PatternButton
 click PatternChoice1
 drag @120,455 @200,431 10
+canvas pattern.png
 click EraserButton
 drag @704,123 @720,115 5
 canvas painted.png
@@ -71,6 +77,14 @@ wait 2
     EXPECT_EQ(CanvasAt(painted, 256, 335), kBlack) << "the stroke painted where it began";
     EXPECT_EQ(CanvasAt(painted, 400, 335), kOrange) << "the stroke stopped at the head's outline";
     EXPECT_NE(CanvasAt(painted, 800, 415), kWhite) << "the sticker";
+    // Each brush's stroke changed the canvas: the restart below compares every one of them.
+    const char* const brushes[] = {"sticker", "spray", "marker", "magic", "pattern"};
+    for (size_t i = 1; i < std::size(brushes); ++i) {
+        const std::string before = brushes[i - 1];
+        const std::string after = brushes[i];
+        EXPECT_NE(ReadPicture(after + ".png").rgba, ReadPicture(before + ".png").rgba)
+            << "the " << after << " stroke left the canvas as it was";
+    }
     EXPECT_NE(painted.rgba, undone.rgba) << "undo takes the eraser stroke back";
     EXPECT_EQ(painted.rgba, redone.rgba) << "redo brings it again";
 
