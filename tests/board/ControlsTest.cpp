@@ -34,6 +34,8 @@ TEST(Palette, AFreshBoardStartsWithPencilColourZeroAndTheThirdSize) {
 TEST(Palette, PencilAfterTheEraserPaintsWithTheChosenColourAgain) {
     BoardHarness h;
     h.Board().OnChangeColorButtonClicked(1);
+    h.Tap(100.5f, 100.5f); // a blue dab, so that the eraser's white shows
+    ASSERT_EQ(h.Pixel(100, 100), (ByteColor{0, 0, 255, 255}));
     h.Board().OnEraserButtonClicked();
     h.Tap(100.5f, 100.5f);
     EXPECT_EQ(h.Pixel(100, 100), (ByteColor{255, 255, 255, 255}));

@@ -88,6 +88,7 @@ TEST(History, UndoUploadsAtOnce) {
 TEST(History, BudgetDropsTheOldestSnapshotsAndKeepsTheButtonsTrue) {
     // Random-looking strokes compress badly enough that a tiny budget holds only a few snapshots.
     BoardHarness h(BoardOptions::HistoryBudget(1));
+    const auto white = h.Canvas();
     for (int i = 0; i < 5; ++i) {
         h.Stroke(100.5f + 40.0f * static_cast<float>(i), 100.5f, 120.5f + 40.0f * static_cast<float>(i),
                  300.5f, 4);
@@ -95,6 +96,7 @@ TEST(History, BudgetDropsTheOldestSnapshotsAndKeepsTheButtonsTrue) {
     EXPECT_EQ(Probe::SnapshotCount(h.Board()), 1) << "only the current snapshot survives a budget of 1 byte";
     EXPECT_FALSE(h.UndoButton().interactable);
     const auto now = h.Canvas();
+    ASSERT_NE(now, white) << "the strokes painted";
     h.Board().OnUndoButtonClicked();
     EXPECT_EQ(h.Canvas(), now);
 }
@@ -127,6 +129,7 @@ TEST(History, AClearInTheMiddleOfAStrokeIsInItsSnapshot) {
     h.Move(950.5f, 300.5f);
     h.Release();
     h.Stroke(100.5f, 400.5f, 200.5f, 450.5f, 4);
+    ASSERT_NE(h.Canvas(), white) << "the strokes painted";
     EXPECT_EQ(Probe::Snapshot(h.Board(), Probe::SnapshotCount(h.Board()) - 1), h.Canvas());
     while (h.UndoButton().interactable) {
         h.Board().OnUndoButtonClicked();

@@ -135,6 +135,7 @@ TEST_P(SecondFinger, Within150MillisecondsTakesTheStrokeBackElseIsIgnored) {
         at.x += 6.0f;
         h.FrameWith({false, true, false, at}, {first(at, TouchPhase::Held)});
     }
+    ASSERT_NE(h.Canvas(), before) << "the first finger painted, so there is a stroke to take back";
     const Vec2 second{at.x + 200.0f, at.y};
     h.FrameWith({false, true, false, at}, {first(at, TouchPhase::Held), {1, second, TouchPhase::Down}});
     for (int frame = 0; frame < 5; ++frame) {
