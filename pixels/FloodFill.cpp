@@ -11,6 +11,7 @@ namespace quillory {
 namespace {
 
 constexpr ByteColor kInsideSlot{1, 0, 0, 0}; // a lock-mask slot of a region pixel
+constexpr int kAllReadyShare = 4;            // the share of the canvas's blocks, 1 / this
 
 } // namespace
 
@@ -19,7 +20,6 @@ static_assert(sizeof(ByteColor) == 4, "a ByteColor is written as one RGBA word")
 // Consecutive blocks still to be worked out are done in one run.
 void FloodFill::PrepareBlocks(int y, int begin, int end) {
     uint8_t* ready = blockReady_.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(blocksPerRow_);
-    uint64_t* row = open_.data() + RowWord(y);
     const int lastBlock = (end - 1) / kBlockPixels;
     for (int block = begin / kBlockPixels; block <= lastBlock; ++block) {
         if (ready[block] != 0) {
@@ -29,10 +29,22 @@ void FloodFill::PrepareBlocks(int y, int begin, int end) {
         while (block <= lastBlock && ready[block] == 0) {
             ready[block++] = 1;
         }
+        preparedBlocks_ += block - runStart;
         const int x = runStart * kBlockPixels;
         const int count = std::min(block * kBlockPixels, width_) - x;
-        similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, row + x / kWordPixels);
+        uint64_t* words = open_.data() + RowWord(y) + x / kWordPixels;
+        similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, words);
+        uint64_t* similar = similar_.data() + (words - open_.data());
+        for (int w = 0; w < (count + kWordPixels - 1) / kWordPixels; ++w) {
+            similar[w] = words[w]; // a word or two: not worth a call
+        }
         PrefetchBeside(x, y, count);
+    }
+}
+
+void FloodFill::PrepareAll() {
+    for (int y = 0; y < height_; ++y) {
+        PrepareBlocks(y, 0, width_);
     }
 }
 
@@ -67,11 +79,15 @@ void FloodFill::Start(const ConstPictureView& decision, int x, int y, std::vecto
     const size_t words = static_cast<size_t>(rowWords_) * static_cast<size_t>(height_ + 2) + 1;
     if (open_.size() != words) {
         open_.assign(words, 0); // guards clear once; only prepared blocks are ever written
-        deferred_.assign(words, 0);
+        similar_.assign(words, 0);
     }
+    taken_.resize(static_cast<size_t>(wordsPerRow_));
+    deferredRows_.assign(static_cast<size_t>(height_), 0);
     blockReady_.assign(static_cast<size_t>(blocksPerRow_) * static_cast<size_t>(height_ + 2), 0);
     std::fill_n(blockReady_.begin(), blocksPerRow_, uint8_t{1}); // the guard rows are all closed
     std::fill_n(blockReady_.end() - blocksPerRow_, blocksPerRow_, uint8_t{1});
+    preparedBlocks_ = 0;
+    allReadyAfter_ = blocksPerRow_ * height_ / kAllReadyShare;
     lockRowSet_.assign(static_cast<size_t>(height_), 0);
     pending_.clear();
     regionPixels_ = 0;
@@ -91,26 +107,34 @@ void FloodFill::StartLockRow(int y, int begin, int end) {
     std::memset(row + static_cast<size_t>(end) * 4, 0, static_cast<size_t>(width_ - end) * 4);
 }
 
-// The deferred pixels of each row, in order: the canvas and the mask are written a row at a time,
-// and the marks are cleared for the next search. A row of the mask no wide span has written is
+// The pixels taken but not yet written, similar and no longer open, row by row in order: the
+// canvas and the mask are written a row at a time. A row of the mask no wide span has written is
 // written whole from its marks, without reading it.
 template <typename Paint> void FloodFill::WriteDeferred(const Paint& paint) {
     uint32_t inside = 0;
     std::memcpy(&inside, &kInsideSlot, sizeof inside);
+    uint64_t* taken = taken_.data();
     for (int y = 0; y < height_; ++y) {
-        uint64_t* marks = deferred_.data() + RowWord(y);
-        if (std::all_of(marks, marks + wordsPerRow_, [](uint64_t word) { return word == 0; })) {
+        if (deferredRows_[static_cast<size_t>(y)] == 0) {
             continue;
+        }
+        const uint8_t* ready =
+            blockReady_.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(blocksPerRow_);
+        const uint64_t* open = open_.data() + RowWord(y);
+        const uint64_t* similar = similar_.data() + RowWord(y);
+        for (int w = 0; w < wordsPerRow_; ++w) {
+            // Blocks not worked out this search hold an earlier search's bits.
+            const uint64_t worked = uint64_t{0} - uint64_t{ready[w * kWordPixels / kBlockPixels] != 0};
+            taken[w] = similar[w] & ~open[w] & worked;
         }
         uint8_t* lockRow = lock_ + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
         if (lockRowSet_[static_cast<size_t>(y)] == 0) {
             lockRowSet_[static_cast<size_t>(y)] = 1;
-            WriteMarkedRow<Unmarked::Zero>(marks, width_, lockRow, inside);
+            WriteMarkedRow<Unmarked::Zero>(taken, width_, lockRow, inside);
         } else {
-            WriteMarkedRow<Unmarked::Keep>(marks, width_, lockRow, inside);
+            WriteMarkedRow<Unmarked::Keep>(taken, width_, lockRow, inside);
         }
-        paint.Marked(marks, y);
-        std::fill_n(marks, wordsPerRow_, uint64_t{0});
+        paint.Marked(taken, y);
     }
 }
 
@@ -136,7 +160,9 @@ bool FloodFill::Search(const ConstPictureView& decision, int x, int y, const Pai
                        std::vector<uint8_t>& lock) {
     Start(decision, x, y, lock);
     regionPixels_ = SpanWalk<Paint>(*this, paint).Run(x, y);
-    WriteDeferred(paint);
+    if (regionPixels_ > 0) {
+        WriteDeferred(paint);
+    }
     ZeroUntouchedLockRows();
     return regionPixels_ > 0;
 }

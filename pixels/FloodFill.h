@@ -50,7 +50,7 @@ private:
     };
 
     template <typename Paint> friend class SpanWalk;
-    static constexpr int kWordPixels = 64;   // pixels of a word of open_ and deferred_
+    static constexpr int kWordPixels = 64;   // pixels of a word of open_ and similar_
     static constexpr int kBlockPixels = 128; // similarity is worked out lazily in blocks of a row
 
     // Finds the region, painting it with `paint` and locking it; false when it is empty. Paint is
@@ -66,8 +66,10 @@ private:
 
     // Works out open_ for the blocks of row y that cover [begin, end), 0 <= begin < end <= width.
     void PrepareBlocks(int y, int begin, int end);
+    // Works out every block not yet worked out, row by row.
+    void PrepareAll();
     void PrefetchBeside(int x, int y, int count) const;
-    // Word 0 of row y of open_ or deferred_ (y from -1 to height_).
+    // Word 0 of row y of open_ or similar_ (y from -1 to height_).
     size_t RowWord(int y) const { return static_cast<size_t>(y + 1) * static_cast<size_t>(rowWords_) + 1; }
 
     ConstPictureView decision_; // of the search under way
@@ -77,18 +79,25 @@ private:
     int blocksPerRow_ = 0;
     int wordsPerRow_ = 0;
     int rowWords_ = 0; // wordsPerRow_ and the guard word before each row
+    int preparedBlocks_ = 0;
+    // A region that has reached this many blocks is likely to reach most of the rest: they are all
+    // worked out at once, read in order, and the walk reads blocks without checking them.
+    int allReadyAfter_ = 0;
     uint8_t* lock_ = nullptr;
     // A bit a pixel, bit x % 64 of word x / 64 of a row: similar and not yet taken, in the prepared
     // blocks. The guard words around each row, its bits past the width and the guard rows above and
     // below the canvas are always clear, so a run ends at the canvas's edge without a test.
     std::vector<uint64_t> open_;
-    std::vector<uint64_t> deferred_;  // laid out as open_: taken, to be written once the search is
-                                      //   done; all clear between searches
-    std::vector<uint8_t> blockReady_; // per block of a row, guard rows too: open_ has been worked
-                                      //   out for this search
-    std::vector<uint8_t> lockRowSet_; // per row: its lock bytes have all been written this search
-    std::vector<Span> pending_;       // spans taken whose neighbour rows are still to be searched
-    WordFill inside_{{1, 0, 0, 0}};   // a lock-mask slot of a region pixel
+    // Laid out as open_: similar, as open_ was when its block was worked out, less the wide spans
+    // already written. What is similar but no longer open is taken and still to be written.
+    std::vector<uint64_t> similar_;
+    std::vector<uint64_t> taken_;       // a row's pixels still to be written, while it is written
+    std::vector<uint8_t> deferredRows_; // per row: it has narrow spans still to be written
+    std::vector<uint8_t> blockReady_;   // per block of a row, guard rows too: open_ has been worked
+                                        //   out for this search
+    std::vector<uint8_t> lockRowSet_;   // per row: its lock bytes have all been written this search
+    std::vector<Span> pending_;         // spans taken whose neighbour rows are still to be searched
+    WordFill inside_{{1, 0, 0, 0}};     // a lock-mask slot of a region pixel
     size_t regionPixels_ = 0;
 };
 

@@ -3,15 +3,16 @@
 //
 // A span of a narrow corridor is a pixel or two, so the per-span bookkeeping is the whole cost. It
 // is kept to word operations on open_, a bit a pixel: the open pixels of a neighbour row under a
-// span are one masked word, a run's ends are a count of zeros, and taking a run clears its bits.
-// The guard words and rows around the canvas are always clear, so no test is made for its edges.
-// Everything it reads per span sits in the walk's own members, copied in once.
+// span are a masked word, a run's ends are a count of zeros, and taking a narrow run clears its
+// bits and nothing else. The guard words and rows around the canvas are always clear, so no test
+// is made for its edges. The walk's stack lives in Run's locals, where the stores into open_
+// cannot reach it and the compiler keeps it in registers.
 //
 // A wide span is painted and locked the moment it is found, while its rows are in the cache. A
-// narrow one is only marked in deferred_ (a bit a pixel) and written row by row after the search: a
-// search that follows a one-pixel corridor down the canvas would otherwise write the canvas and the
-// mask four kilobytes apart at every step, and meet none of those lines in the cache when the next
-// corridor beside it comes down the same rows.
+// narrow one is left in open_ and similar_ and written row by row after the search: a search that
+// follows a one-pixel corridor down the canvas would otherwise write the canvas and the mask four
+// kilobytes apart at every step, and meet none of those lines in the cache when the next corridor
+// beside it comes down the same rows.
 #pragma once
 
 #include <algorithm>
@@ -28,18 +29,15 @@ public:
 
     SpanWalk(FloodFill& fill, const Paint& paint)
         : fill_(fill), paint_(paint), open_(fill.open_.data() + fill.RowWord(0)),
-          deferred_(fill.deferred_.data() + fill.RowWord(0)), ready_(fill.blockReady_.data()),
-          lock_(fill.lock_), lockRowSet_(fill.lockRowSet_.data()), width_(fill.width_),
-          rowWords_(fill.rowWords_), blocksPerRow_(fill.blocksPerRow_) {
+          similar_(fill.similar_.data() + fill.RowWord(0)), ready_(fill.blockReady_.data()),
+          deferredRows_(fill.deferredRows_.data()), lock_(fill.lock_), lockRowSet_(fill.lockRowSet_.data()),
+          width_(fill.width_), rowWords_(fill.rowWords_), blocksPerRow_(fill.blocksPerRow_) {
         fill.pending_.resize(std::max<size_t>(fill.pending_.size(), kFirstDepth));
-        // Taken after the resize: the stack's storage is only final once it has its first depth.
-        stack_ = fill.pending_.data();    // NOLINT(cppcoreguidelines-prefer-member-initializer)
-        capacity_ = fill.pending_.size(); // NOLINT(cppcoreguidelines-prefer-member-initializer)
     }
 
     // Takes the run of the seed (x, y) and everything reached from it; returns the pixels taken, 0
     // when the seed stands alone. The seed joins its region only through a neighbour that looks
-    // back at it, so whether it does is known before anything is written.
+    // back at it, so whether it does is known before anything is taken.
     size_t Run(int x, int y) {
         Prepare(y, x, x + 1);
         const int begin = RunBegin(y, x);
@@ -47,17 +45,28 @@ public:
         if (end - begin == 1 && !OpenAt(y - 1, x) && !OpenAt(y + 1, x)) {
             return 0;
         }
-        Take({y, begin, end, 1}); // searched back first, so both sides are searched in full
-        while (depth_ > 0) {
-            const Span span = stack_[--depth_];
-            ScanRow(span.y - span.away, span.begin, span.end, -span.away);
-            const int lastY = FollowCorridor(span);
-            ScanRow(lastY + span.away, span.begin, span.end, span.away);
+        State state{fill_.pending_.data(), 0, fill_.pending_.size(), 0};
+        Take(state, {y, begin, end, 1}); // searched back first, so both sides are searched in full
+        if (Walk<Blocks::Lazy>(state)) {
+            fill_.PrepareAll();
+            Walk<Blocks::AllReady>(state);
         }
-        return pixels_;
+        return state.pixels;
     }
 
 private:
+    // Whether blocks of open_ may still be waiting to be worked out, so that each is checked before
+    // it is read.
+    enum class Blocks { Lazy, AllReady };
+
+    // What the walk changes as it goes, in Run's locals.
+    struct State {
+        Span* spans; // the fill's pending_, grown by doubling
+        size_t depth;
+        size_t capacity;
+        size_t pixels; // taken
+    };
+
     static constexpr size_t kFirstDepth = 256;
     // The widest corridor followed row after row (its window and the pixels either side fit a word).
     static constexpr int kCorridorPixels = 62;
@@ -69,14 +78,35 @@ private:
 
     // Row y's words; rows -1 and height are the guard rows, and word -1 of a row is its guard.
     uint64_t* Row(int y) const { return open_ + static_cast<ptrdiff_t>(y) * rowWords_; }
-    uint64_t* Marks(int y) const { return deferred_ + static_cast<ptrdiff_t>(y) * rowWords_; }
 
     bool Ready(int y, int block) const {
         return ready_[static_cast<size_t>(y + 1) * static_cast<size_t>(blocksPerRow_) +
                       static_cast<size_t>(block)] != 0;
     }
 
-    void Prepare(int y, int begin, int end) {
+    // Searches from the spans left until none is left, or until a lazy walk has worked out so much
+    // of the canvas that working out the rest in one go is cheaper than checking every block
+    // before it is read: then it returns true.
+    template <Blocks blocks> bool Walk(State& state) {
+        while (state.depth > 0) {
+            if (blocks == Blocks::Lazy && fill_.preparedBlocks_ >= fill_.allReadyAfter_) {
+                return true;
+            }
+            const Span span = state.spans[--state.depth];
+            const int lastY = FollowCorridor<blocks>(state, span);
+            // The row it came from, then the row past the corridor: one call site, inlined.
+            for (const int side : {-1, 1}) {
+                const int away = side * span.away;
+                ScanRow<blocks>(state, (side < 0 ? span.y : lastY) + away, span.begin, span.end, away);
+            }
+        }
+        return false;
+    }
+
+    template <Blocks blocks = Blocks::Lazy> void Prepare(int y, int begin, int end) {
+        if (blocks == Blocks::AllReady) {
+            return;
+        }
         const int block = begin / kBlockPixels;
         if (block != (end - 1) / kBlockPixels || !Ready(y, block)) {
             fill_.PrepareBlocks(y, begin, end);
@@ -84,8 +114,8 @@ private:
     }
 
     // Before a run's first pixel is looked for in word w of row y.
-    void PrepareWord(int y, int w) {
-        if (w >= 0 && !Ready(y, w * kWordPixels / kBlockPixels)) {
+    template <Blocks blocks> void PrepareWord(int y, int w) {
+        if (blocks == Blocks::Lazy && w >= 0 && !Ready(y, w * kWordPixels / kBlockPixels)) {
             fill_.PrepareBlocks(y, w * kWordPixels, w * kWordPixels + 1);
         }
     }
@@ -96,12 +126,12 @@ private:
     }
 
     // The first pixel of the open run through the open pixel x of row y.
-    int RunBegin(int y, int x) {
+    template <Blocks blocks = Blocks::Lazy> int RunBegin(int y, int x) {
         const uint64_t* row = Row(y);
         int w = x / kWordPixels;
         uint64_t closed = ~row[w] & ((uint64_t{1} << (x % kWordPixels)) - 1);
         while (closed == 0) { // the run goes on into the word before
-            PrepareWord(y, --w);
+            PrepareWord<blocks>(y, --w);
             closed = ~row[w];
         }
         return w * kWordPixels + kWordPixels - __builtin_clzll(closed);
@@ -109,13 +139,14 @@ private:
 
     // One past the last pixel of the open run through the open pixel x of row y. Blocks not yet
     // worked out are prepared ahead in growing steps, so a long run costs few calls.
-    int RunEnd(int y, int x) {
+    template <Blocks blocks = Blocks::Lazy> int RunEnd(int y, int x) {
         const uint64_t* row = Row(y);
         int w = x / kWordPixels;
         uint64_t closed = ~row[w] & (kAll << (x % kWordPixels));
         for (int ahead = kBlockPixels; closed == 0;) { // the run goes on into the next word
             const int at = ++w * kWordPixels;
-            if (at % kBlockPixels == 0 && at < width_ && !Ready(y, at / kBlockPixels)) {
+            if (blocks == Blocks::Lazy && at % kBlockPixels == 0 && at < width_ &&
+                !Ready(y, at / kBlockPixels)) {
                 fill_.PrepareBlocks(y, at, std::min(width_, at + ahead));
                 ahead *= 2;
             }
@@ -129,7 +160,7 @@ private:
     // side, which is the row just taken. Whether the next row goes on depends only on where it is,
     // not on what the last row held, so the processor runs ahead down the corridor. Returns the
     // last row taken.
-    int FollowCorridor(const Span& span) {
+    template <Blocks blocks> int FollowCorridor(State& state, const Span& span) {
         const int width = span.end - span.begin;
         if (width > kCorridorPixels) {
             return span.y;
@@ -144,19 +175,19 @@ private:
         const int prepareEnd = std::min(span.end + 1, width_);
         for (int y = span.y;; y += span.away) {
             const int next = y + span.away;
-            Prepare(next, prepareBegin, prepareEnd);
+            Prepare<blocks>(next, prepareBegin, prepareEnd);
             const uint64_t* row = Row(next);
             const uint64_t bits = (row[word] >> shift) | ((row[word + 1] << 1) << (kWordPixels - 1 - shift));
             if ((bits & window) != expected) {
                 return y; // it widens, narrows, turns or ends
             }
-            Claim(next, span.begin, span.end);
+            Claim(state, next, span.begin, span.end);
         }
     }
 
     // The first open pixel of row y in [x, end), or `end` when there is none (also when x >= end);
     // [x, end) is prepared.
-    int NextOpen(const uint64_t* row, int x, int end) const {
+    static int NextOpen(const uint64_t* row, int x, int end) {
         int w = x / kWordPixels;
         uint64_t open = row[w] & (kAll << (x % kWordPixels));
         while (open == 0) {
@@ -170,95 +201,80 @@ private:
 
     // Takes every open run of row y that overlaps [begin, end), each to be searched on toward
     // `away`.
-    void ScanRow(int y, int begin, int end, int away) {
-        Prepare(y, begin, end);
+    template <Blocks blocks> void ScanRow(State& state, int y, int begin, int end, int away) {
+        Prepare<blocks>(y, begin, end);
         const uint64_t* row = Row(y);
         for (int x = NextOpen(row, begin, end); x < end;) {
-            const int runBegin = RunBegin(y, x);
-            const int runEnd = RunEnd(y, x);
-            Take({y, runBegin, runEnd, away});
+            const int runBegin = RunBegin<blocks>(y, x);
+            const int runEnd = RunEnd<blocks>(y, x);
+            Take(state, {y, runBegin, runEnd, away});
             x = NextOpen(row, runEnd + 1, end); // pixel runEnd is closed
         }
     }
 
-    // Clears bits [begin, end) of row y, begin < end, and sets them in `marks` when there are marks.
-    static void MoveBits(uint64_t* row, uint64_t* marks, int begin, int end) {
+    // Clears bits [begin, end) of a row, begin < end.
+    static void ClearBits(uint64_t* row, int begin, int end) {
         const int first = begin / kWordPixels;
         const int last = (end - 1) / kWordPixels;
         const uint64_t firstBits = kAll << (begin % kWordPixels);
         const uint64_t lastBits = kAll >> (kWordPixels - 1 - (end - 1) % kWordPixels);
         if (first == last) {
             row[first] &= ~(firstBits & lastBits);
-            if (marks != nullptr) {
-                marks[first] |= firstBits & lastBits;
-            }
             return;
         }
         row[first] &= ~firstBits;
         std::fill(row + first + 1, row + last, uint64_t{0});
         row[last] &= ~lastBits;
-        if (marks != nullptr) {
-            marks[first] |= firstBits;
-            std::fill(marks + first + 1, marks + last, kAll);
-            marks[last] |= lastBits;
-        }
     }
 
     // Takes pixels [begin, end) of row y, painting and locking them now or leaving them for later.
-    void Claim(int y, int begin, int end) {
+    void Claim(State& state, int y, int begin, int end) {
         const int count = end - begin;
-        pixels_ += static_cast<size_t>(count);
+        state.pixels += static_cast<size_t>(count);
         uint64_t* row = Row(y);
         if (count < kWrittenAtOnce) {
             // In one word or two; a single word's spill is nothing.
             const int w = begin / kWordPixels;
             const int shift = begin % kWordPixels;
             const uint64_t bits = (uint64_t{1} << count) - 1;
-            const uint64_t first = bits << shift;
-            const uint64_t second = (bits >> 1) >> (kWordPixels - 1 - shift);
-            uint64_t* marks = Marks(y);
-            row[w] &= ~first;
-            row[w + 1] &= ~second;
-            marks[w] |= first;
-            marks[w + 1] |= second;
-        } else {
-            MoveBits(row, nullptr, begin, end);
-            paint_(y, begin, end);
-            if (lockRowSet_[y] == 0) {
-                fill_.StartLockRow(y, begin, end);
-            }
-            fill_.inside_.Fill(
-                lock_ +
-                    (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(begin)) * 4,
-                count);
+            row[w] &= ~(bits << shift);
+            row[w + 1] &= ~((bits >> 1) >> (kWordPixels - 1 - shift));
+            deferredRows_[y] = 1; // a store alone: no row waits on the one before
+            return;
         }
+        ClearBits(row, begin, end);
+        ClearBits(similar_ + (row - open_), begin, end); // written now, not after the search
+        paint_(y, begin, end);
+        if (lockRowSet_[y] == 0) {
+            fill_.StartLockRow(y, begin, end);
+        }
+        fill_.inside_.Fill(
+            lock_ + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(begin)) * 4,
+            count);
     }
 
     // Claims the span and leaves it to be searched from.
-    void Take(const Span& span) {
-        Claim(span.y, span.begin, span.end);
-        if (depth_ == capacity_) {
-            fill_.pending_.resize(capacity_ * 2);
-            stack_ = fill_.pending_.data();
-            capacity_ = fill_.pending_.size();
+    void Take(State& state, const Span& span) {
+        Claim(state, span.y, span.begin, span.end);
+        if (state.depth == state.capacity) {
+            fill_.pending_.resize(state.capacity * 2);
+            state.spans = fill_.pending_.data();
+            state.capacity = fill_.pending_.size();
         }
-        stack_[depth_++] = span;
+        state.spans[state.depth++] = span;
     }
 
     FloodFill& fill_;
     const Paint paint_;
-    uint64_t* const open_;     // row 0 of open_
-    uint64_t* const deferred_; // row 0 of deferred_
+    uint64_t* const open_;    // row 0 of open_
+    uint64_t* const similar_; // row 0 of similar_
     const uint8_t* const ready_;
+    uint8_t* const deferredRows_;
     uint8_t* const lock_;
     const uint8_t* const lockRowSet_;
     const int width_;
     const int rowWords_;
     const int blocksPerRow_;
-    Span* stack_ = nullptr; // the fill's pending_, grown by doubling
-    size_t depth_ = 0;
-    size_t capacity_ = 0;
-    size_t pixels_ = 0;
 };
 
 } // namespace quillory
