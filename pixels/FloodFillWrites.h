@@ -98,21 +98,25 @@ enum class Unmarked { Keep, Zero };
 
 // Writes `word` into the four-byte slots of the `count` <= 64 pixels at `row` whose bit of
 // `bits` is set; the others keep their bytes or are zeroed. A select four pixels a step beats
-// finding the runs when they are a pixel or two long.
+// finding the runs when they are a pixel or two long; the bits are spread to the lanes sixteen at
+// a time.
 template <Unmarked others> void WriteMarkedSlots(uint64_t bits, uint8_t* row, int count, uint32_t word) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i words = _mm_set1_epi32(static_cast<int>(word));
-    const __m128i lanes = _mm_set_epi32(8, 4, 2, 1);
-    for (; x + 4 <= count; x += 4) {
-        const __m128i four = _mm_set1_epi32(static_cast<int>((bits >> x) & 15));
-        const __m128i chosen = _mm_cmpeq_epi32(_mm_and_si128(four, lanes), lanes);
-        auto* slot = reinterpret_cast<__m128i*>(row + static_cast<size_t>(x) * 4);
-        __m128i kept = _mm_setzero_si128();
-        if constexpr (others == Unmarked::Keep) {
-            kept = _mm_andnot_si128(chosen, _mm_loadu_si128(slot));
+    const __m128i lanes[4] = {_mm_set_epi32(8, 4, 2, 1), _mm_set_epi32(128, 64, 32, 16),
+                              _mm_set_epi32(2048, 1024, 512, 256), _mm_set_epi32(32768, 16384, 8192, 4096)};
+    for (; x + 16 <= count; x += 16) {
+        const __m128i sixteen = _mm_set1_epi32(static_cast<int>((bits >> x) & 0xFFFF));
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m128i chosen = _mm_cmpeq_epi32(_mm_and_si128(sixteen, lanes[quarter]), lanes[quarter]);
+            auto* slot = reinterpret_cast<__m128i*>(row + static_cast<size_t>(x + 4 * quarter) * 4);
+            __m128i kept = _mm_setzero_si128();
+            if constexpr (others == Unmarked::Keep) {
+                kept = _mm_andnot_si128(chosen, _mm_loadu_si128(slot));
+            }
+            _mm_storeu_si128(slot, _mm_or_si128(_mm_and_si128(chosen, words), kept));
         }
-        _mm_storeu_si128(slot, _mm_or_si128(_mm_and_si128(chosen, words), kept));
     }
 #endif
     for (; x < count; ++x) {
