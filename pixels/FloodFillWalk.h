@@ -75,6 +75,7 @@ private:
     static constexpr int kWordPixels = FloodFill::kWordPixels;
     static constexpr int kBlockPixels = FloodFill::kBlockPixels;
     static constexpr uint64_t kAll = ~uint64_t{0};
+    static_assert(kCorridorPixels + 2 <= kWordPixels, "a corridor's window fits a word");
 
     // Row y's words; rows -1 and height are the guard rows, and word -1 of a row is its guard.
     uint64_t* Row(int y) const { return open_ + static_cast<ptrdiff_t>(y) * rowWords_; }
@@ -169,7 +170,7 @@ private:
         const int from = span.begin - 1;
         const int word = from < 0 ? -1 : from / kWordPixels; // the guard word before the row
         const int shift = from - word * kWordPixels;
-        const uint64_t window = (uint64_t{1} << (width + 2)) - 1;
+        const uint64_t window = kAll >> (kWordPixels - 2 - width); // width + 2 bits
         const uint64_t expected = ((uint64_t{1} << width) - 1) << 1;
         const int prepareBegin = std::max(from, 0);
         const int prepareEnd = std::min(span.end + 1, width_);
