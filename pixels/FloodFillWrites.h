@@ -1,6 +1,7 @@
-// What a fill writes into each span of its region the moment it finds it: one colour, the pattern's
-// texels, or nothing (the area-lock search, or a pattern not chosen yet). The lock mask's own
-// writes use the same word fill.
+// What a fill writes into its region: one colour, the pattern's texels, or nothing (the area-lock
+// search, or a pattern not chosen yet), into a wide span the moment it is found, and into the
+// narrow ones after the search from a row of marks, a bit a pixel. The lock mask's own writes use
+// the same word fill and the same marks.
 #pragma once
 
 #include <algorithm>
@@ -61,7 +62,8 @@ private:
 
 // A row of marks, one bit a pixel: bit x % 64 of word x / 64, clear past the row's width.
 
-// The first marked pixel of the row at or after x, or `limit` (a multiple of 64) when there is none.
+// The first marked pixel of the row at or after x < limit, or `limit` (a multiple of 64) when there
+// is none.
 inline int NextMarked(const uint64_t* marks, int x, int limit) {
     int word = x / 64;
     uint64_t bits = marks[word] & (~uint64_t{0} << (x % 64));
@@ -74,12 +76,16 @@ inline int NextMarked(const uint64_t* marks, int x, int limit) {
     return word * 64 + __builtin_ctzll(bits);
 }
 
-// The first pixel at or after x that is not marked.
-inline int NextUnmarked(const uint64_t* marks, int x) {
+// The first pixel at or after x < limit that is not marked, or `limit` (a multiple of 64) when all
+// are.
+inline int NextUnmarked(const uint64_t* marks, int x, int limit) {
     int word = x / 64;
     uint64_t bits = ~marks[word] & (~uint64_t{0} << (x % 64));
     while (bits == 0) {
-        bits = ~marks[++word];
+        if (++word * 64 >= limit) {
+            return limit;
+        }
+        bits = ~marks[word];
     }
     return word * 64 + __builtin_ctzll(bits);
 }
@@ -88,7 +94,7 @@ inline int NextUnmarked(const uint64_t* marks, int x) {
 template <typename Run> void ForEachMarkedRun(const uint64_t* marks, int width, Run&& run) {
     const int limit = (width + 63) / 64 * 64;
     for (int x = NextMarked(marks, 0, limit); x < limit;) {
-        const int end = NextUnmarked(marks, x + 1);
+        const int end = NextUnmarked(marks, x, limit); // x < limit is marked
         run(x, end);
         x = end < limit ? NextMarked(marks, end, limit) : limit;
     }
