@@ -32,8 +32,9 @@ TEST(SeedSimilarity, AgreesWithTheChannelTestForEveryPairOfBytesAndRunLength) {
                     ADD_FAILURE() << "bits set past a run of " << count;
                 }
                 for (int i = 0; i < count; ++i) {
-                    marks[static_cast<size_t>(start + i)] =
-                        static_cast<uint8_t>((words[static_cast<size_t>(i / 64)] >> (i % 64)) & 1);
+                    const uint64_t word = words[static_cast<size_t>(i / 64)];
+                    marks[static_cast<size_t>(start) + static_cast<size_t>(i)] =
+                        static_cast<uint8_t>((word >> (i % 64)) & 1);
                 }
             }
             for (int a = 0; a < 256; ++a) {
