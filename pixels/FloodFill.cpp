@@ -10,36 +10,16 @@ namespace quillory {
 
 namespace {
 
-constexpr uint8_t kClosed = 0;               // FloodFill::kClosed
 constexpr ByteColor kInsideSlot{1, 0, 0, 0}; // a lock-mask slot of a region pixel
-
-// The first pixel of row[x, end) that is not open, or `end`.
-int FindNotOpen(const uint8_t* row, int x, int end) {
-    const void* closed = std::memchr(row + x, kClosed, static_cast<size_t>(end - x));
-    return closed == nullptr ? end : static_cast<int>(static_cast<const uint8_t*>(closed) - row);
-}
+constexpr int kAllReadyShare = 4;            // the share of the canvas's blocks, 1 / this
 
 } // namespace
 
 static_assert(sizeof(ByteColor) == 4, "a ByteColor is written as one RGBA word");
 
-// Four pixels one by one: the next run of a narrow region is close by.
-int FloodFill::FindOpen(const uint8_t* row, int x, int end) {
-    for (const int inlineEnd = std::min(end, x + 4); x < inlineEnd; ++x) {
-        if (row[x] == kOpen) {
-            return x;
-        }
-    }
-    if (x >= end) {
-        return end;
-    }
-    const void* open = std::memchr(row + x, kOpen, static_cast<size_t>(end - x));
-    return open == nullptr ? end : static_cast<int>(static_cast<const uint8_t*>(open) - row);
-}
-
 // Consecutive blocks still to be worked out are done in one run.
 void FloodFill::PrepareBlocks(int y, int begin, int end) {
-    uint8_t* ready = blockReady_.data() + static_cast<size_t>(y) * static_cast<size_t>(blocksPerRow_);
+    uint8_t* ready = blockReady_.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(blocksPerRow_);
     const int lastBlock = (end - 1) / kBlockPixels;
     for (int block = begin / kBlockPixels; block <= lastBlock; ++block) {
         if (ready[block] != 0) {
@@ -49,10 +29,22 @@ void FloodFill::PrepareBlocks(int y, int begin, int end) {
         while (block <= lastBlock && ready[block] == 0) {
             ready[block++] = 1;
         }
+        preparedBlocks_ += block - runStart;
         const int x = runStart * kBlockPixels;
         const int count = std::min(block * kBlockPixels, width_) - x;
-        similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, Row(y) + x);
+        uint64_t* words = open_.data() + RowWord(y) + x / kWordPixels;
+        similarity_.MarkRun(decision_.Pixel(decision_.Index(x, y)), count, words);
+        uint64_t* similar = similar_.data() + (words - open_.data());
+        for (int w = 0; w < (count + kWordPixels - 1) / kWordPixels; ++w) {
+            similar[w] = words[w]; // a word or two: not worth a call
+        }
         PrefetchBeside(x, y, count);
+    }
+}
+
+void FloodFill::PrepareAll() {
+    for (int y = 0; y < height_; ++y) {
+        PrepareBlocks(y, 0, width_);
     }
 }
 
@@ -74,60 +66,6 @@ void FloodFill::PrefetchBeside(int x, int y, int count) const {
     }
 }
 
-uint8_t* FloodFill::Row(int y) {
-    return open_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-}
-
-bool FloodFill::OpenAt(int y, int x) {
-    if (y < 0 || y >= height_) {
-        return false;
-    }
-    PrepareBlocks(y, x, x + 1);
-    return Row(y)[x] == kOpen;
-}
-
-// A block at a time: a run reaches left of where it was found only as far as its region widens.
-int FloodFill::LongRunBegin(int y, int x) {
-    const uint8_t* row = Row(y);
-    while (x > 0) {
-        const int blockStart = (x - 1) / kBlockPixels * kBlockPixels;
-        PrepareBlocks(y, blockStart, x);
-        while (x > blockStart && row[x - 1] == kOpen) {
-            --x;
-        }
-        if (x > blockStart) {
-            break; // stopped on a closed pixel
-        }
-    }
-    return x;
-}
-
-// The rest of the first block, then through all the blocks already worked out in one go; blocks
-// not yet worked out are prepared ahead in growing steps, so a long run costs few calls.
-int FloodFill::LongRunEnd(int y, int x) {
-    const uint8_t* row = Row(y);
-    const uint8_t* ready = blockReady_.data() + static_cast<size_t>(y) * static_cast<size_t>(blocksPerRow_);
-    int aheadBlocks = 1;
-    for (bool first = true; x < width_; first = false) {
-        int block = x / kBlockPixels;
-        if (ready[block] == 0) {
-            PrepareBlocks(y, x, std::min(width_, (block + aheadBlocks) * kBlockPixels));
-            aheadBlocks *= 2;
-        }
-        ++block;
-        while (!first && block < blocksPerRow_ && ready[block] != 0) {
-            ++block;
-        }
-        const int limit = std::min(width_, block * kBlockPixels);
-        const int closed = FindNotOpen(row, x, limit);
-        if (closed < limit) {
-            return closed;
-        }
-        x = limit;
-    }
-    return width_;
-}
-
 void FloodFill::Start(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock) {
     assert(decision.channels == 4 && decision.bytes.size() >= decision.ByteCount());
     assert(decision.Contains(x, y));
@@ -135,31 +73,28 @@ void FloodFill::Start(const ConstPictureView& decision, int x, int y, std::vecto
     width_ = decision.width;
     height_ = decision.height;
     blocksPerRow_ = (width_ + kBlockPixels - 1) / kBlockPixels;
-    const size_t pixels = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    open_.resize(pixels);
-    wordsPerRow_ = (width_ + 63) / 64;
-    const size_t markWords = static_cast<size_t>(wordsPerRow_) * static_cast<size_t>(height_);
-    if (deferred_.size() != markWords) {
-        deferred_.assign(markWords, 0); // all clear between searches, each clearing what it marked
+    wordsPerRow_ = (width_ + kWordPixels - 1) / kWordPixels;
+    rowWords_ = wordsPerRow_ + 1;
+    // The guard rows, and one word past the last: the last row's guard word after it.
+    const size_t words = static_cast<size_t>(rowWords_) * static_cast<size_t>(height_ + 2) + 1;
+    if (open_.size() != words) {
+        open_.assign(words, 0); // guards clear once; only prepared blocks are ever written
+        similar_.assign(words, 0);
     }
-    blockReady_.assign(static_cast<size_t>(blocksPerRow_) * static_cast<size_t>(height_), 0);
+    taken_.resize(static_cast<size_t>(wordsPerRow_));
+    deferredRows_.assign(static_cast<size_t>(height_), 0);
+    blockReady_.assign(static_cast<size_t>(blocksPerRow_) * static_cast<size_t>(height_ + 2), 0);
+    std::fill_n(blockReady_.begin(), blocksPerRow_, uint8_t{1}); // the guard rows are all closed
+    std::fill_n(blockReady_.end() - blocksPerRow_, blocksPerRow_, uint8_t{1});
+    preparedBlocks_ = 0;
+    allReadyAfter_ = blocksPerRow_ * height_ / kAllReadyShare;
     lockRowSet_.assign(static_cast<size_t>(height_), 0);
-    deferredBegin_.assign(static_cast<size_t>(height_), width_);
-    deferredEnd_.assign(static_cast<size_t>(height_), 0);
     pending_.clear();
     regionPixels_ = 0;
     lock.resize(decision.ByteCount());
     lock_ = lock.data();
     const uint8_t* seed = decision.Pixel(decision.Index(x, y));
     similarity_ = SeedSimilarity({seed[0], seed[1], seed[2], seed[3]});
-}
-
-// The seed joins its region only through a neighbour that looks back at it, so a seed that stands
-// alone leaves nothing; whether it does is known before anything is written.
-bool FloodFill::FindSeedRun(int x, int y, Span& run) {
-    PrepareBlocks(y, x, x + 1);
-    run = {y, LongRunBegin(y, x), LongRunEnd(y, x + 1), -1, 0, 0};
-    return run.end - run.begin > 1 || OpenAt(y - 1, x) || OpenAt(y + 1, x);
 }
 
 // The first span of a row writes the whole row of the mask, zeros around its slots; later spans of
@@ -172,24 +107,34 @@ void FloodFill::StartLockRow(int y, int begin, int end) {
     std::memset(row + static_cast<size_t>(end) * 4, 0, static_cast<size_t>(width_ - end) * 4);
 }
 
-// The deferred pixels of each row, in order: the canvas and the mask are written a row at a time,
-// and the marks are cleared for the next search.
+// The pixels taken but not yet written, similar and no longer open, row by row in order: the
+// canvas and the mask are written a row at a time. A row of the mask no wide span has written is
+// written whole from its marks, without reading it.
 template <typename Paint> void FloodFill::WriteDeferred(const Paint& paint) {
     uint32_t inside = 0;
     std::memcpy(&inside, &kInsideSlot, sizeof inside);
+    uint64_t* taken = taken_.data();
     for (int y = 0; y < height_; ++y) {
-        const int begin = deferredBegin_[static_cast<size_t>(y)];
-        const int end = deferredEnd_[static_cast<size_t>(y)];
-        if (begin >= end) {
+        if (deferredRows_[static_cast<size_t>(y)] == 0) {
             continue;
         }
-        uint8_t* lockRow = lock_ + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
-        uint64_t* marks = deferred_.data() + static_cast<size_t>(y) * static_cast<size_t>(wordsPerRow_);
-        if (lockRowSet_[static_cast<size_t>(y)] == 0) {
-            StartLockRow(y, 0, 0); // all zeros, then the region's slots
+        const uint8_t* ready =
+            blockReady_.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(blocksPerRow_);
+        const uint64_t* open = open_.data() + RowWord(y);
+        const uint64_t* similar = similar_.data() + RowWord(y);
+        for (int w = 0; w < wordsPerRow_; ++w) {
+            // Blocks not worked out this search hold an earlier search's bits.
+            const uint64_t worked = uint64_t{0} - uint64_t{ready[w * kWordPixels / kBlockPixels] != 0};
+            taken[w] = similar[w] & ~open[w] & worked;
         }
-        paint.Marked(marks, y, begin, end, lockRow, inside);
-        std::fill(marks + begin / 64, marks + (end - 1) / 64 + 1, uint64_t{0});
+        uint8_t* lockRow = lock_ + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4;
+        if (lockRowSet_[static_cast<size_t>(y)] == 0) {
+            lockRowSet_[static_cast<size_t>(y)] = 1;
+            WriteMarkedRow<Unmarked::Zero>(taken, width_, lockRow, inside);
+        } else {
+            WriteMarkedRow<Unmarked::Keep>(taken, width_, lockRow, inside);
+        }
+        paint.Marked(taken, y);
     }
 }
 
@@ -214,14 +159,12 @@ template <typename Paint>
 bool FloodFill::Search(const ConstPictureView& decision, int x, int y, const Paint& paint,
                        std::vector<uint8_t>& lock) {
     Start(decision, x, y, lock);
-    Span seed{};
-    const bool found = FindSeedRun(x, y, seed);
-    if (found) {
-        regionPixels_ = SpanWalk<Paint>(*this, paint).Run(seed);
+    regionPixels_ = SpanWalk<Paint>(*this, paint).Run(x, y);
+    if (regionPixels_ > 0) {
         WriteDeferred(paint);
     }
     ZeroUntouchedLockRows();
-    return found;
+    return regionPixels_ > 0;
 }
 
 void FloodFill::FillSolid(const ConstPictureView& decision, int x, int y, const PictureView& canvas,
@@ -240,7 +183,7 @@ void FloodFill::FillPattern(const ConstPictureView& decision, int x, int y, cons
     assert(canvas.width == decision.width && canvas.height == decision.height && canvas.channels == 4);
     assert(canvas.Contains(x, y));
     if (pattern.IsEmpty()) {
-        Search(decision, x, y, NoSpans{decision.width},
+        Search(decision, x, y, NoSpans{},
                lock); // no pattern chosen yet: the region is locked alone
         return;
     }
@@ -248,7 +191,7 @@ void FloodFill::FillPattern(const ConstPictureView& decision, int x, int y, cons
 }
 
 void FloodFill::MarkRegion(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock) {
-    Search(decision, x, y, NoSpans{decision.width}, lock);
+    Search(decision, x, y, NoSpans{}, lock);
 }
 
 } // namespace quillory

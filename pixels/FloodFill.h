@@ -20,9 +20,10 @@ namespace quillory {
 template <typename Paint> class SpanWalk;
 
 // One object is kept by the board and reused, so that a fill allocates nothing once its buffers
-// have grown to the canvas size. The work is done span by span (whole runs of a row at a time),
-// and each span is painted and locked the moment it is found, so nothing is sorted or revisited.
-// The decision picture (the canvas itself or the outline) has the canvas's size and layout, RGBA.
+// have grown to the canvas size. The work is done span by span (whole runs of a row at a time), over
+// a bit a pixel of what is still open, so that finding a span's neighbours is a few word operations;
+// each span is taken the moment it is found, so nothing is sorted or revisited. The decision picture
+// (the canvas itself or the outline) has the canvas's size and layout, RGBA.
 class FloodFill {
 public:
     // Paints the region of (x, y) with `color` and leaves it in `lock`, unless the decision colour at
@@ -39,63 +40,64 @@ public:
     size_t RegionPixels() const { return regionPixels_; }
 
 private:
-    // A span taken into the region, and the span it was found from: the rows beside it are still to
-    // be searched, except the part of the row it came from that the earlier span covers.
+    // A span taken into the region, [begin, end) of row y in canvas pixels: the rows beside it are
+    // still to be searched. It was found from row y - away, and is searched on toward y + away.
     struct Span {
         int y;
-        int begin; // [begin, end) in canvas pixels
+        int begin;
         int end;
-        int fromY; // -1 for the seed's span
-        int fromBegin;
-        int fromEnd;
+        int away; // -1 or 1
     };
 
     template <typename Paint> friend class SpanWalk;
+    static constexpr int kWordPixels = 64;   // pixels of a word of open_ and similar_
     static constexpr int kBlockPixels = 128; // similarity is worked out lazily in blocks of a row
-    // The states of a pixel of open_ in a prepared block.
-    static constexpr uint8_t kClosed = 0; // not similar, or taken
-    static constexpr uint8_t kOpen = 1;   // similar and not yet taken
 
-    // Finds the region, painting it with `paint` and locking it span by span; false when it is
-    // empty. Paint is one of the span writes of FloodFillWrites.h.
+    // Finds the region, painting it with `paint` and locking it; false when it is empty. Paint is
+    // one of the span writes of FloodFillWrites.h.
     template <typename Paint>
     bool Search(const ConstPictureView& decision, int x, int y, const Paint& paint,
                 std::vector<uint8_t>& lock);
     void Start(const ConstPictureView& decision, int x, int y, std::vector<uint8_t>& lock);
-    // The run of the seed, when the seed does not stand alone.
-    bool FindSeedRun(int x, int y, Span& run);
     void StartLockRow(int y, int begin, int end);
     // Writes the pixels of narrow spans left for after the search, row by row.
     template <typename Paint> void WriteDeferred(const Paint& paint);
     void ZeroUntouchedLockRows();
 
-    // Works out open_ for the blocks of row y that cover [begin, end).
+    // Works out open_ for the blocks of row y that cover [begin, end), 0 <= begin < end <= width.
     void PrepareBlocks(int y, int begin, int end);
+    // Works out every block not yet worked out, row by row.
+    void PrepareAll();
     void PrefetchBeside(int x, int y, int count) const;
-    uint8_t* Row(int y);
-    bool OpenAt(int y, int x);
-    // The open run of row y through the open pixel x, past its first pixels: its first pixel, and
-    // one past its last (LongRunEnd takes x + 1).
-    int LongRunBegin(int y, int x);
-    int LongRunEnd(int y, int x);
-    // The first open pixel of row[x, end), or `end` when there is none (also when x >= end).
-    static int FindOpen(const uint8_t* row, int x, int end);
+    // Word 0 of row y of open_ or similar_ (y from -1 to height_).
+    size_t RowWord(int y) const { return static_cast<size_t>(y + 1) * static_cast<size_t>(rowWords_) + 1; }
 
     ConstPictureView decision_; // of the search under way
     SeedSimilarity similarity_;
     int width_ = 0;
     int height_ = 0;
     int blocksPerRow_ = 0;
+    int wordsPerRow_ = 0;
+    int rowWords_ = 0; // wordsPerRow_ and the guard word before each row
+    int preparedBlocks_ = 0;
+    // A region that has reached this many blocks is likely to reach most of the rest: they are all
+    // worked out at once, read in order, and the walk reads blocks without checking them.
+    int allReadyAfter_ = 0;
     uint8_t* lock_ = nullptr;
-    std::vector<uint8_t> open_;       // per pixel of a prepared block: kClosed or kOpen
-    std::vector<uint64_t> deferred_;  // per pixel a bit, a row in wordsPerRow_ words: taken, to be
-    int wordsPerRow_ = 0;             //   written once the search is done
-    std::vector<uint8_t> blockReady_; // per block of a row: open_ has been worked out for this search
-    std::vector<uint8_t> lockRowSet_; // per row: its lock bytes have all been written this search
-    std::vector<int> deferredBegin_;  // per row: where its deferred pixels lie, [begin, end); empty
-    std::vector<int> deferredEnd_;    //   when there are none
-    std::vector<Span> pending_;       // spans taken whose neighbour rows are still to be searched
-    WordFill inside_{{1, 0, 0, 0}};   // a lock-mask slot of a region pixel
+    // A bit a pixel, bit x % 64 of word x / 64 of a row: similar and not yet taken, in the prepared
+    // blocks. The guard words around each row, its bits past the width and the guard rows above and
+    // below the canvas are always clear, so a run ends at the canvas's edge without a test.
+    std::vector<uint64_t> open_;
+    // Laid out as open_: similar, as open_ was when its block was worked out, less the wide spans
+    // already written. What is similar but no longer open is taken and still to be written.
+    std::vector<uint64_t> similar_;
+    std::vector<uint64_t> taken_;       // a row's pixels still to be written, while it is written
+    std::vector<uint8_t> deferredRows_; // per row: it has narrow spans still to be written
+    std::vector<uint8_t> blockReady_;   // per block of a row, guard rows too: open_ has been worked
+                                        //   out for this search
+    std::vector<uint8_t> lockRowSet_;   // per row: its lock bytes have all been written this search
+    std::vector<Span> pending_;         // spans taken whose neighbour rows are still to be searched
+    WordFill inside_{{1, 0, 0, 0}};     // a lock-mask slot of a region pixel
     size_t regionPixels_ = 0;
 };
 

@@ -1,6 +1,7 @@
-// What a fill writes into each span of its region the moment it finds it: one colour, the pattern's
-// texels, or nothing (the area-lock search, or a pattern not chosen yet). The lock mask's own
-// writes use the same word fill.
+// What a fill writes into its region: one colour, the pattern's texels, or nothing (the area-lock
+// search, or a pattern not chosen yet), into a wide span the moment it is found, and into the
+// narrow ones after the search from a row of marks, a bit a pixel. The lock mask's own writes use
+// the same word fill and the same marks.
 #pragma once
 
 #include <algorithm>
@@ -59,66 +60,95 @@ private:
     uint8_t bytes_[kPixels * 4]{}; // then filled with the pixel by the constructor
 };
 
-// A row of marks, one bit a pixel: bit x % 64 of word x / 64.
-inline bool MarkAt(const uint64_t* marks, int x) { // x >= 0
-    const auto at = static_cast<unsigned>(x);
-    return ((marks[at / 64] >> (at % 64)) & 1) != 0;
+// A row of marks, one bit a pixel: bit x % 64 of word x / 64, clear past the row's width.
+
+// The first marked pixel of the row at or after x < limit, or `limit` (a multiple of 64) when there
+// is none.
+inline int NextMarked(const uint64_t* marks, int x, int limit) {
+    int word = x / 64;
+    uint64_t bits = marks[word] & (~uint64_t{0} << (x % 64));
+    while (bits == 0) {
+        if (++word * 64 >= limit) {
+            return limit;
+        }
+        bits = marks[word];
+    }
+    return word * 64 + __builtin_ctzll(bits);
 }
 
-// Sets the marks of [begin, end), 0 <= begin < end, a word at a time.
-inline void SetMarks(uint64_t* marks, int begin, int end) {
-    auto from = static_cast<unsigned>(begin);
-    const auto to = static_cast<unsigned>(end);
-    while (from < to) {
-        const unsigned word = from / 64;
-        const unsigned first = from % 64;
-        const unsigned count = std::min(to - from, 64 - first);
-        const uint64_t ones = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-        marks[word] |= ones << first;
-        from += count;
+// The first pixel at or after x < limit that is not marked, or `limit` (a multiple of 64) when all
+// are.
+inline int NextUnmarked(const uint64_t* marks, int x, int limit) {
+    int word = x / 64;
+    uint64_t bits = ~marks[word] & (~uint64_t{0} << (x % 64));
+    while (bits == 0) {
+        if (++word * 64 >= limit) {
+            return limit;
+        }
+        bits = ~marks[word];
+    }
+    return word * 64 + __builtin_ctzll(bits);
+}
+
+// Calls run(begin, end) for each run of marked pixels of a row `width` pixels wide, in order.
+template <typename Run> void ForEachMarkedRun(const uint64_t* marks, int width, Run&& run) {
+    const int limit = (width + 63) / 64 * 64;
+    for (int x = NextMarked(marks, 0, limit); x < limit;) {
+        const int end = NextUnmarked(marks, x, limit); // x < limit is marked
+        run(x, end);
+        x = end < limit ? NextMarked(marks, end, limit) : limit;
     }
 }
 
-// Copies `word` into each four-byte slot of row[begin, end) whose mark is set, and leaves the
-// others; with a second row and word, does the same to that row in the same pass. A select four
-// pixels a step beats finding the runs when they are a pixel or two long. Marks outside
-// [begin, end) are clear.
-inline void SelectWords(const uint64_t* marks, int begin, int end, int width, uint8_t* row, uint32_t word,
-                        uint8_t* otherRow = nullptr, uint32_t otherWord = 0) {
-    int x = begin;
+enum class Unmarked { Keep, Zero };
+
+// Writes `word` into the four-byte slots of the `count` <= 64 pixels at `row` whose bit of
+// `bits` is set; the others keep their bytes or are zeroed. A select four pixels a step beats
+// finding the runs when they are a pixel or two long; the bits are spread to the lanes sixteen at
+// a time.
+template <Unmarked others> void WriteMarkedSlots(uint64_t bits, uint8_t* row, int count, uint32_t word) {
+    int x = 0;
 #if defined(__SSE2__)
     const __m128i words = _mm_set1_epi32(static_cast<int>(word));
-    const __m128i otherWords = _mm_set1_epi32(static_cast<int>(otherWord));
-    const __m128i lanes = _mm_set_epi32(8, 4, 2, 1);
-    const auto select = [](uint8_t* at, __m128i chosen, __m128i with) {
-        auto* slot = reinterpret_cast<__m128i*>(at);
-        const __m128i old = _mm_loadu_si128(slot);
-        _mm_storeu_si128(slot, _mm_or_si128(_mm_and_si128(chosen, with), _mm_andnot_si128(chosen, old)));
-    };
-    // From a multiple of four, so that a step's four marks lie in one word; the pixels before
-    // `begin` it takes in have clear marks and keep their words.
-    for (x = begin & ~3; x + 4 <= std::min(end + 3, width); x += 4) {
-        const auto four = static_cast<int>((marks[x / 64] >> (x % 64)) & 15);
-        const __m128i chosen = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(four), lanes), lanes);
-        select(row + static_cast<size_t>(x) * 4, chosen, words);
-        if (otherRow != nullptr) {
-            select(otherRow + static_cast<size_t>(x) * 4, chosen, otherWords);
+    const __m128i lanes[4] = {_mm_set_epi32(8, 4, 2, 1), _mm_set_epi32(128, 64, 32, 16),
+                              _mm_set_epi32(2048, 1024, 512, 256), _mm_set_epi32(32768, 16384, 8192, 4096)};
+    for (; x + 16 <= count; x += 16) {
+        const __m128i sixteen = _mm_set1_epi32(static_cast<int>((bits >> x) & 0xFFFF));
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const __m128i chosen = _mm_cmpeq_epi32(_mm_and_si128(sixteen, lanes[quarter]), lanes[quarter]);
+            auto* slot = reinterpret_cast<__m128i*>(row + static_cast<size_t>(x + 4 * quarter) * 4);
+            __m128i kept = _mm_setzero_si128();
+            if constexpr (others == Unmarked::Keep) {
+                kept = _mm_andnot_si128(chosen, _mm_loadu_si128(slot));
+            }
+            _mm_storeu_si128(slot, _mm_or_si128(_mm_and_si128(chosen, words), kept));
         }
     }
 #endif
-    for (; x < end; ++x) {
-        if (MarkAt(marks, x)) {
-            std::memcpy(row + static_cast<size_t>(x) * 4, &word, 4);
-            if (otherRow != nullptr) {
-                std::memcpy(otherRow + static_cast<size_t>(x) * 4, &otherWord, 4);
-            }
+    for (; x < count; ++x) {
+        const bool marked = ((bits >> x) & 1) != 0;
+        if (marked || others == Unmarked::Zero) {
+            const uint32_t value = marked ? word : 0;
+            std::memcpy(row + static_cast<size_t>(x) * 4, &value, 4);
         }
     }
 }
 
-// The three writes. Each paints pixels [begin, end) of row y of the canvas, or, in Marked, those
-// pixels of row y in [begin, end) whose mark is set, writing `slot` into the same pixels of
-// `lockRow` too.
+// Writes `word` into each slot of a row `width` pixels wide whose mark is set, and leaves or
+// zeroes the others.
+template <Unmarked others>
+void WriteMarkedRow(const uint64_t* marks, int width, uint8_t* row, uint32_t word) {
+    for (int x = 0; x < width; x += 64) {
+        const uint64_t bits = marks[x / 64];
+        if (others == Unmarked::Keep && bits == 0) {
+            continue;
+        }
+        WriteMarkedSlots<others>(bits, row + static_cast<size_t>(x) * 4, std::min(64, width - x), word);
+    }
+}
+
+// The three writes. Each paints pixels [begin, end) of row y of the canvas, or, in Marked, the
+// pixels of row y whose mark is set.
 struct SolidSpans {
     PictureView canvas;
     WordFill color;
@@ -126,9 +156,8 @@ struct SolidSpans {
     void operator()(int y, int begin, int end) const {
         color.Fill(canvas.Pixel(canvas.Index(begin, y)), end - begin);
     }
-    void Marked(const uint64_t* marks, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
-        SelectWords(marks, begin, end, canvas.width, canvas.Pixel(canvas.Index(0, y)), color.Word(), lockRow,
-                    slot);
+    void Marked(const uint64_t* marks, int y) const {
+        WriteMarkedRow<Unmarked::Keep>(marks, canvas.width, canvas.Pixel(canvas.Index(0, y)), color.Word());
     }
 };
 
@@ -139,29 +168,14 @@ struct PatternSpans {
     void operator()(int y, int begin, int end) const {
         pattern.CopyRun(canvas.Pixel(canvas.Index(begin, y)), begin, y, end - begin);
     }
-    void Marked(const uint64_t* marks, int y, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
-        SelectWords(marks, begin, end, canvas.width, lockRow, slot);
-        for (int x = begin; x < end;) {
-            if (!MarkAt(marks, x)) {
-                ++x;
-                continue;
-            }
-            const int runBegin = x;
-            while (x < end && MarkAt(marks, x)) {
-                ++x;
-            }
-            (*this)(y, runBegin, x);
-        }
+    void Marked(const uint64_t* marks, int y) const {
+        ForEachMarkedRun(marks, canvas.width, [&](int begin, int end) { (*this)(y, begin, end); });
     }
 };
 
 struct NoSpans {
     void operator()(int, int, int) const {}
-    int width = 0; // of the canvas
-
-    void Marked(const uint64_t* marks, int, int begin, int end, uint8_t* lockRow, uint32_t slot) const {
-        SelectWords(marks, begin, end, width, lockRow, slot);
-    }
+    void Marked(const uint64_t*, int) const {}
 };
 
 } // namespace quillory

@@ -1,6 +1,6 @@
 // The similarity test of the fills and the area lock against one seed colour: a pixel is similar
 // when each of its R, G, B and A is within 128 of the seed's (|a - b| <= 128). MarkRun works out a
-// whole run of pixels at once, one output byte per pixel, 1 for similar and 0 for not.
+// whole run of pixels at once, one bit a pixel, as the fill keeps them.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,9 @@ public:
     SeedSimilarity() = default;
     explicit SeedSimilarity(ByteColor seed);
 
-    // out[i] = 1 when pixel i of the `count` RGBA pixels at `rgba` is similar to the seed, else 0.
-    void MarkRun(const uint8_t* rgba, int count, uint8_t* out) const;
+    // Bit i % 64 of out[i / 64] is set when pixel i of the `count` RGBA pixels at `rgba` is similar
+    // to the seed, clear when it is not; the last word's bits past `count` are clear.
+    void MarkRun(const uint8_t* rgba, int count, uint64_t* out) const;
 
 private:
     // After xor with flip_, every byte of a similar pixel is at least the matching byte of least_.

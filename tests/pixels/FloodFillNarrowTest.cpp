@@ -160,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NarrowShapes,
                                            NarrowCase{"MazeOfOnePixelCorridors", 260, 61, 0},
                                            NarrowCase{"CombOfUprightTeeth", 389, 53, 2},
                                            NarrowCase{"CombOfSidewaysTeeth", 300, 131, 3},
-                                           NarrowCase{"NarrowerThanABlock", 37, 90, 1}),
+                                           NarrowCase{"NarrowerThanABlock", 37, 90, 1},
+                                           // Rows of whole words of open pixels end on the guard
+                                           // word, with no bits past the width to stop a run.
+                                           NarrowCase{"MazeRowsOfWholeWords", 256, 61, 1},
+                                           NarrowCase{"CombRowsOfWholeWords", 192, 53, 2}),
                          [](const auto& p) { return p.param.name; });
 
 } // namespace

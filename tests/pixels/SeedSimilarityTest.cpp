@@ -1,13 +1,15 @@
 #include "pixels/SeedSimilarity.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace quillory {
 namespace {
 
-// Every seed byte against every pixel byte on each channel, in runs of every length from 1 to 40 so
-// that both the sixteen-pixel steps and the pixels left over after them are checked.
+// Every seed byte against every pixel byte on each channel, in runs of every length from 1 to 160 so
+// that both the words of sixteen-pixel steps and the pixels left over after them are checked.
 TEST(SeedSimilarity, AgreesWithTheChannelTestForEveryPairOfBytesAndRunLength) {
     int wrong = 0;
     for (int channel = 0; channel < 4 && wrong == 0; ++channel) {
@@ -20,12 +22,20 @@ TEST(SeedSimilarity, AgreesWithTheChannelTestForEveryPairOfBytesAndRunLength) {
                 pixels.insert(pixels.end(), {seed.r, seed.g, seed.b, seed.a});
                 pixels[static_cast<size_t>(a) * 4 + static_cast<size_t>(channel)] = static_cast<uint8_t>(a);
             }
-            const int length = 1 + b % 40;
+            const int length = 1 + (b * 5) % 160;
             std::vector<uint8_t> marks(256, 7);
             for (int start = 0; start < 256; start += length) {
                 const int count = std::min(length, 256 - start);
-                similarity.MarkRun(pixels.data() + static_cast<size_t>(start) * 4, count,
-                                   marks.data() + start);
+                std::vector<uint64_t> words(4, ~uint64_t{0});
+                similarity.MarkRun(pixels.data() + static_cast<size_t>(start) * 4, count, words.data());
+                if (count % 64 != 0 && (words[static_cast<size_t>(count / 64)] >> (count % 64)) != 0) {
+                    ADD_FAILURE() << "bits set past a run of " << count;
+                }
+                for (int i = 0; i < count; ++i) {
+                    const uint64_t word = words[static_cast<size_t>(i / 64)];
+                    marks[static_cast<size_t>(start) + static_cast<size_t>(i)] =
+                        static_cast<uint8_t>((word >> (i % 64)) & 1);
+                }
             }
             for (int a = 0; a < 256; ++a) {
                 const uint8_t expected =
@@ -43,9 +53,9 @@ TEST(SeedSimilarity, AgreesWithTheChannelTestForEveryPairOfBytesAndRunLength) {
 TEST(SeedSimilarity, NeedsEveryChannelWithinReach) {
     const SeedSimilarity similarity(ByteColor{255, 255, 255, 255});
     const uint8_t pixels[] = {127, 255, 255, 255, 255, 126, 255, 255, 127, 127, 127, 127, 255, 255, 255, 126};
-    uint8_t marks[4] = {};
-    similarity.MarkRun(pixels, 4, marks);
-    EXPECT_EQ((std::vector<int>{marks[0], marks[1], marks[2], marks[3]}), (std::vector<int>{1, 0, 1, 0}));
+    uint64_t marks = ~uint64_t{0};
+    similarity.MarkRun(pixels, 4, &marks);
+    EXPECT_EQ(marks, uint64_t{0b0101});
 }
 
 } // namespace
