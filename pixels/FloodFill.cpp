@@ -77,9 +77,14 @@ void FloodFill::Start(const ConstPictureView& decision, int x, int y, std::vecto
     rowWords_ = wordsPerRow_ + 1;
     // The guard rows, and one word past the last: the last row's guard word after it.
     const size_t words = static_cast<size_t>(rowWords_) * static_cast<size_t>(height_ + 2) + 1;
-    if (open_.size() != words) {
-        open_.assign(words, 0); // guards clear once; only prepared blocks are ever written
+    // Guards are cleared once a layout, and only prepared blocks are ever written: a new size must
+    // start clear even where its word count equals the old one's, since the guards then fall on
+    // words the old layout used for pixels.
+    if (open_.size() != words || layoutWidth_ != width_ || layoutHeight_ != height_) {
+        open_.assign(words, 0);
         similar_.assign(words, 0);
+        layoutWidth_ = width_;
+        layoutHeight_ = height_;
     }
     taken_.resize(static_cast<size_t>(wordsPerRow_));
     deferredRows_.assign(static_cast<size_t>(height_), 0);

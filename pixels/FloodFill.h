@@ -78,7 +78,9 @@ private:
     int height_ = 0;
     int blocksPerRow_ = 0;
     int wordsPerRow_ = 0;
-    int rowWords_ = 0; // wordsPerRow_ and the guard word before each row
+    int rowWords_ = 0;    // wordsPerRow_ and the guard word before each row
+    int layoutWidth_ = 0; // the size open_ and similar_ are laid out for
+    int layoutHeight_ = 0;
     int preparedBlocks_ = 0;
     // A region that has reached this many blocks is likely to reach most of the rest: they are all
     // worked out at once, read in order, and the walk reads blocks without checking them.

@@ -98,82 +98,111 @@ std::string Describe(int trial, Decider decider, ReferenceWrite write, int x, in
            std::to_string(canvas.width) + "x" + std::to_string(canvas.height);
 }
 
-TEST(FloodFillAgainstReference, SameCanvasAndLockMaskOnRandomBoards) {
-    FloodFill fill; // one workspace for every trial, as the board keeps it
-    RandomBoard board(20240611);
+// What the trials of a run met, so that a run can show its boards reached every outcome.
+struct Outcomes {
     int failures = 0;
     int stops = 0;
     int lonelySeeds = 0;
     int wideRegions = 0;
-    for (int trial = 0; trial < 4000 && failures < 3; ++trial) {
+};
+
+// Fills one random board of the given size with the fill and with the reference, and compares
+// the canvases and the lock masks.
+void Trial(FloodFill& fill, RandomBoard& board, int trial, int width, int height, Outcomes& met) {
+    const Picture canvas = board.Board(width, height);
+    const Picture outline = board.Board(width, height);
+    const auto decider = board.Uniform(0, 1) == 0 ? Decider::Canvas : Decider::Outline;
+    const auto write = static_cast<ReferenceWrite>(board.Uniform(0, decider == Decider::Outline ? 2 : 1));
+    const int x = board.Uniform(0, width - 1);
+    const int y = board.Uniform(0, height - 1);
+    const Picture& decision = decider == Decider::Canvas ? canvas : outline;
+    const Rgba paint = board.Uniform(0, 3) == 0 ? decision.At(x, y) : board.Shade();
+    const ByteColor paintColor{paint.r, paint.g, paint.b, paint.a};
+    const int patternWidth = board.Uniform(1, 4);
+    const int patternHeight = board.Uniform(1, 4);
+    const std::vector<uint8_t> patternBytes =
+        board.Bytes(static_cast<size_t>(patternWidth * patternHeight) * 4);
+    const PatternView pattern = PatternView::FromColumns(patternBytes, patternWidth, patternHeight);
+    const std::vector<uint8_t> oldLock = board.Bytes(canvas.bytes.size());
+
+    Picture expected = canvas;
+    std::vector<uint8_t> expectedLock = oldLock;
+    ReferenceFill reference{decider == Decider::Canvas ? expected.bytes.data() : outline.bytes.data(),
+                            &expected.bytes,
+                            &expectedLock,
+                            width,
+                            height,
+                            write,
+                            write == ReferenceWrite::Color ? ReferenceStop::WhenSeedHasTheColor
+                                                           : ReferenceStop::Never,
+                            paintColor,
+                            pattern,
+                            board.Uniform(0, 1) == 1};
+    reference.Run(x, y);
+
+    Picture actual = canvas;
+    std::vector<uint8_t> actualLock = oldLock;
+    const ConstPictureView decides = decider == Decider::Canvas ? actual.View() : outline.View();
+    switch (write) {
+    case ReferenceWrite::Color:
+        fill.FillSolid(decides, x, y, actual.View(), paintColor, actualLock);
+        break;
+    case ReferenceWrite::Pattern:
+        fill.FillPattern(decides, x, y, actual.View(), pattern, actualLock);
+        break;
+    case ReferenceWrite::Nothing:
+        fill.MarkRegion(decides, x, y, actualLock);
+        break;
+    }
+
+    const bool stopped = write == ReferenceWrite::Color && paint == decision.At(x, y);
+    met.stops += stopped ? 1 : 0;
+    met.lonelySeeds += !stopped && fill.RegionPixels() == 0 ? 1 : 0;
+    met.wideRegions += !stopped && fill.RegionPixels() >= 50 ? 1 : 0;
+    const bool canvasSame = actual.bytes == expected.bytes;
+    const bool lockSame = actualLock == expectedLock;
+    if (!canvasSame || !lockSame) {
+        ++met.failures;
+        ADD_FAILURE() << Describe(trial, decider, write, x, y, canvas) << "\n"
+                      << (canvasSame ? "" : SamePicture(actual, expected).message()) << "\n"
+                      << (lockSame ? ""
+                                   : SamePicture(Picture{width, height, actualLock},
+                                                 Picture{width, height, expectedLock}, kLock)
+                                         .message());
+    }
+}
+
+TEST(FloodFillAgainstReference, SameCanvasAndLockMaskOnRandomBoards) {
+    FloodFill fill; // one workspace for every trial, as the board keeps it
+    RandomBoard board(20240611);
+    Outcomes met;
+    for (int trial = 0; trial < 4000 && met.failures < 3; ++trial) {
         const int width = board.Uniform(1, 40);
         const int height = board.Uniform(1, 30);
-        const Picture canvas = board.Board(width, height);
-        const Picture outline = board.Board(width, height);
-        const auto decider = board.Uniform(0, 1) == 0 ? Decider::Canvas : Decider::Outline;
-        const auto write = static_cast<ReferenceWrite>(board.Uniform(0, decider == Decider::Outline ? 2 : 1));
-        const int x = board.Uniform(0, width - 1);
-        const int y = board.Uniform(0, height - 1);
-        const Picture& decision = decider == Decider::Canvas ? canvas : outline;
-        const Rgba paint = board.Uniform(0, 3) == 0 ? decision.At(x, y) : board.Shade();
-        const ByteColor paintColor{paint.r, paint.g, paint.b, paint.a};
-        const int patternWidth = board.Uniform(1, 4);
-        const int patternHeight = board.Uniform(1, 4);
-        const std::vector<uint8_t> patternBytes =
-            board.Bytes(static_cast<size_t>(patternWidth * patternHeight) * 4);
-        const PatternView pattern = PatternView::FromColumns(patternBytes, patternWidth, patternHeight);
-        const std::vector<uint8_t> oldLock = board.Bytes(canvas.bytes.size());
-
-        Picture expected = canvas;
-        std::vector<uint8_t> expectedLock = oldLock;
-        ReferenceFill reference{decider == Decider::Canvas ? expected.bytes.data() : outline.bytes.data(),
-                                &expected.bytes,
-                                &expectedLock,
-                                width,
-                                height,
-                                write,
-                                write == ReferenceWrite::Color ? ReferenceStop::WhenSeedHasTheColor
-                                                               : ReferenceStop::Never,
-                                paintColor,
-                                pattern,
-                                board.Uniform(0, 1) == 1};
-        reference.Run(x, y);
-
-        Picture actual = canvas;
-        std::vector<uint8_t> actualLock = oldLock;
-        const ConstPictureView decides = decider == Decider::Canvas ? actual.View() : outline.View();
-        switch (write) {
-        case ReferenceWrite::Color:
-            fill.FillSolid(decides, x, y, actual.View(), paintColor, actualLock);
-            break;
-        case ReferenceWrite::Pattern:
-            fill.FillPattern(decides, x, y, actual.View(), pattern, actualLock);
-            break;
-        case ReferenceWrite::Nothing:
-            fill.MarkRegion(decides, x, y, actualLock);
-            break;
-        }
-
-        const bool stopped = write == ReferenceWrite::Color && paint == decision.At(x, y);
-        stops += stopped ? 1 : 0;
-        lonelySeeds += !stopped && fill.RegionPixels() == 0 ? 1 : 0;
-        wideRegions += !stopped && fill.RegionPixels() >= 50 ? 1 : 0;
-        const bool canvasSame = actual.bytes == expected.bytes;
-        const bool lockSame = actualLock == expectedLock;
-        if (!canvasSame || !lockSame) {
-            ++failures;
-            ADD_FAILURE() << Describe(trial, decider, write, x, y, canvas) << "\n"
-                          << (canvasSame ? "" : SamePicture(actual, expected).message()) << "\n"
-                          << (lockSame ? ""
-                                       : SamePicture(Picture{width, height, actualLock},
-                                                     Picture{width, height, expectedLock}, kLock)
-                                             .message());
-        }
+        Trial(fill, board, trial, width, height, met);
     }
     // The boards must reach every outcome often enough to mean something.
-    EXPECT_GT(stops, 200);
-    EXPECT_GT(lonelySeeds, 100);
-    EXPECT_GT(wideRegions, 1000);
+    EXPECT_GT(met.stops, 200);
+    EXPECT_GT(met.lonelySeeds, 100);
+    EXPECT_GT(met.wideRegions, 1000);
+}
+
+// Rows of several words and blocks: widths at and beside the fill's word (64) and block (128)
+// sizes and between them, so runs cross and end on those edges and wide regions work out whole
+// rows at once.
+TEST(FloodFillAgainstReference, SameCanvasAndLockMaskOnWideRandomBoards) {
+    constexpr int kEdges[] = {63, 64, 65, 127, 128, 129, 191, 192, 255, 256, 257, 320};
+    FloodFill fill;
+    RandomBoard board(20261225);
+    Outcomes met;
+    for (int trial = 0; trial < 3000 && met.failures < 3; ++trial) {
+        const int width = board.Uniform(0, 1) == 0 ? kEdges[board.Uniform(0, std::size(kEdges) - 1)]
+                                                   : board.Uniform(41, 320);
+        const int height = board.Uniform(1, 48);
+        Trial(fill, board, trial, width, height, met);
+    }
+    EXPECT_GT(met.stops, 100);
+    EXPECT_GT(met.wideRegions, 1000);
 }
 
 } // namespace
