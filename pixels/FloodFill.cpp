@@ -10,8 +10,7 @@ namespace quillory {
 
 namespace {
 
-constexpr ByteColor kInsideSlot{1, 0, 0, 0}; // a lock-mask slot of a region pixel
-constexpr int kAllReadyShare = 4;            // the share of the canvas's blocks, 1 / this
+constexpr int kAllReadyShare = 4; // the share of the canvas's blocks, 1 / this
 
 } // namespace
 
@@ -80,7 +79,7 @@ void FloodFill::Start(const ConstPictureView& decision, int x, int y, std::vecto
     // Guards are cleared once a layout, and only prepared blocks are ever written: a new size must
     // start clear even where its word count equals the old one's, since the guards then fall on
     // words the old layout used for pixels.
-    if (open_.size() != words || layoutWidth_ != width_ || layoutHeight_ != height_) {
+    if (layoutWidth_ != width_ || layoutHeight_ != height_) {
         open_.assign(words, 0);
         similar_.assign(words, 0);
         layoutWidth_ = width_;
@@ -116,8 +115,7 @@ void FloodFill::StartLockRow(int y, int begin, int end) {
 // canvas and the mask are written a row at a time. A row of the mask no wide span has written is
 // written whole from its marks, without reading it.
 template <typename Paint> void FloodFill::WriteDeferred(const Paint& paint) {
-    uint32_t inside = 0;
-    std::memcpy(&inside, &kInsideSlot, sizeof inside);
+    const uint32_t inside = inside_.Word();
     uint64_t* taken = taken_.data();
     for (int y = 0; y < height_; ++y) {
         if (deferredRows_[static_cast<size_t>(y)] == 0) {
